@@ -39,7 +39,7 @@ QSqlDatabase open(const QString &connectionName, const QString &database, const 
     if (!user.isEmpty())
         db.setUserName(user);
     if (!db.open())
-        throw std::runtime_error(("cannot connect to " + database + ": " + db.lastError().text()).toStdString());
+        throw std::runtime_error(QString("cannot connect to " + database + ": " + db.lastError().text()).toStdString());
     state().connections << connectionName;
     return db;
 }
@@ -54,10 +54,10 @@ void TestDatabase::admin(const QString &sql)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setDatabaseName(QStringLiteral("postgres"));
         if (!db.isOpen() && !db.open())
-            throw std::runtime_error(("cannot reach the test cluster: " + db.lastError().text()).toStdString());
+            throw std::runtime_error(QString("cannot reach the test cluster: " + db.lastError().text()).toStdString());
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+            throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
     }
 }
 
@@ -109,14 +109,14 @@ void exec(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+        throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+        throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
     return q.next() ? q.value(0) : QVariant();
 }
 
