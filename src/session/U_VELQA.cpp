@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -202,6 +205,19 @@ Rule ruleFor(QWidget *w)
     return Rule::None;
 }
 
+// Qt builds some controls out of inner widgets (a combo box's line edit, a
+// tab bar's scroll buttons, a view's scroll bars); those are parts of one
+// control, not controls of the window, and are not walked.
+bool isContainer(QWidget *w)
+{
+    if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTabBar *>(w)
+        || qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w))
+        return false;
+    if (qobject_cast<QAbstractScrollArea *>(w) && !qobject_cast<QScrollArea *>(w))
+        return false;
+    return !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
 } // namespace
 
 void HabilitaControles(QWidget *container, bool habilitar)
@@ -211,8 +227,8 @@ void HabilitaControles(QWidget *container, bool habilitar)
     const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         const Rule rule = ruleFor(child);
-        // Containers are walked first; a control's own inner widgets are not controls of the window.
-        if (rule == Rule::None && !child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+        // Containers are walked first.
+        if (rule == Rule::None && isContainer(child))
             HabilitaControles(child, habilitar);
         switch (rule) {
         case Rule::ReadOnly: static_cast<QLineEdit *>(child)->setReadOnly(!habilitar); break;

@@ -3,6 +3,7 @@
 #include "U_VELQA.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,8 @@ private Q_SLOTS:
         pages->addTab(page, "Abate");
         auto *nested = new QLineEdit(page);
         auto *radio = new QRadioButton(page);
+        auto *combo = new QComboBox(panel);
+        combo->setEditable(true);
 
         HabilitaControles(&window, false);
         QVERIFY(edit->isReadOnly() && edit->isEnabled());     // stays selectable
@@ -39,6 +42,7 @@ private Q_SLOTS:
             QVERIFY2(!w->isEnabled(), w->metaObject()->className());
         QVERIFY(panel->isEnabled() && pages->isEnabled() && page->isEnabled()); // containers unchanged
         QVERIFY(radio->isEnabled()); // a lone radio button is no listed kind
+        QVERIFY(!combo->lineEdit()->isReadOnly() && combo->isEnabled()); // inner parts of a control are left alone
 
         HabilitaControles(&window, true);
         QVERIFY(!edit->isReadOnly() && !nested->isReadOnly());
