@@ -124,6 +124,8 @@ private Q_SLOTS:
     void paging();
     void pageSetup_data();
     void pageSetup();
+    void titleAndSummary_data();
+    void titleAndSummary();
     void stretch_data();
     void stretch();
     void bandTallerThanPage();
@@ -257,6 +259,47 @@ void TestReport::pageSetup()
     const Document doc = r.render();
     const PageItem pageOf = textsOf(doc.page(0), QStringLiteral("Página 1 de 1")).value(0);
     QCOMPARE(qRound(pageOf.rect.right() * 10), qRound((printableWidth + 10) * 10));
+}
+
+void TestReport::titleAndSummary_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+
+    // A 10 mm title leaves room for 23 details on the first page.
+    QTest::newRow("summary fits below the last row") << 22 << 1;
+    QTest::newRow("summary moves to a page of its own") << 23 << 2;
+}
+
+void TestReport::titleAndSummary()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+
+    const Rows source = numberedRows(rows);
+    Report r = listing(&source);
+    r.band(Band::Kind::Title).height = 10;
+    r.band(Band::Kind::Title).add(Element::label({0, 2, 0, 0}, QStringLiteral("Título"), Small));
+    r.band(Band::Kind::Summary).height = 10;
+    r.band(Band::Kind::Summary).add(Element::label({0, 2, 0, 0}, QStringLiteral("Fim"), Small));
+
+    const Document doc = r.render();
+    QCOMPARE(doc.pageCount(), pages);
+    const Document::Page &first = doc.page(0);
+    const Document::Page &last = doc.page(pages - 1);
+    // The title once, between the page header and the column header.
+    QCOMPARE(textsOf(first, QStringLiteral("Título")).size(), 1);
+    const qreal title = textsOf(first, QStringLiteral("Título")).first().rect.top();
+    QVERIFY(title > textsOf(first, QStringLiteral("Relação de teste")).first().rect.top());
+    QVERIFY(title < textsOf(first, QStringLiteral("Nome")).first().rect.top());
+    // The summary once, after the last row, above the footer.
+    QCOMPARE(textsOf(last, QStringLiteral("Fim")).size(), 1);
+    const qreal end = textsOf(last, QStringLiteral("Fim")).first().rect.top();
+    if (pages == 1)
+        QVERIFY(end > textsOf(last, QStringLiteral("Item %1").arg(rows)).first().rect.top());
+    QVERIFY(end < textsOf(last, QStringLiteral("Emissão:")).first().rect.top());
+    for (int p = 1; p < pages; ++p)
+        QCOMPARE(textsOf(doc.page(p), QStringLiteral("Título")).size(), 0);
 }
 
 void TestReport::stretch_data()

@@ -12,7 +12,7 @@ namespace report {
 struct Band
 {
     enum class Kind {
-        Title,         //!< once, below the first page's headers
+        Title,         //!< once, between the first page's header and column header
         PageHeader,    //!< at the top of every page
         ColumnHeader,  //!< below the page header on every page
         Detail,        //!< once per row of the report's rows

@@ -69,7 +69,6 @@ Paginator::Paginator(const Report &report)
 
 Document Paginator::run()
 {
-    const Band &title = m_report.band(Band::Kind::Title);
     const Band &detail = m_report.band(Band::Kind::Detail);
     const Band &summary = m_report.band(Band::Kind::Summary);
     const int rows = m_report.rows() ? m_report.rows()->rowCount() : 0;
@@ -84,7 +83,6 @@ Document Paginator::run()
             tryPlace(band, row);
         }
     };
-    print(title, -1);
     for (int row = 0; row < rows; ++row)
         print(detail, row);
     print(summary, -1);
@@ -99,9 +97,10 @@ void Paginator::startPage()
     m_pages.emplaceBack();
     m_y = m_area.top();
     m_pageHasBody = false;
-    for (Band::Kind kind : {Band::Kind::PageHeader, Band::Kind::ColumnHeader}) {
+    const bool first = m_pages.size() == 1;
+    for (Band::Kind kind : {Band::Kind::PageHeader, Band::Kind::Title, Band::Kind::ColumnHeader}) {
         const Band &band = m_report.band(kind);
-        if (band.isEmpty())
+        if (band.isEmpty() || (kind == Band::Kind::Title && !first))
             continue;
         const qreal height = bandHeight(band, -1);
         place(band, -1, m_y, height);

@@ -12,7 +12,8 @@ class Report;
 struct Band;
 
 //! Lays a report out into pages: page header, column header and page footer
-//! on every page, the title once, one detail band per row (grown by its
+//! on every page, the title once between the first page's headers, one
+//! detail band per row (grown by its
 //! stretching texts, moved to the next page when it does not fit), the
 //! summary at the end; page numbers and counts are filled in last.
 class Paginator
