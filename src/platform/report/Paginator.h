@@ -13,9 +13,9 @@ struct Band;
 
 //! Lays a report out into pages: page header, column header and page footer
 //! on every page, the title once between the first page's headers, one
-//! detail band per row (grown by its
-//! stretching texts, moved to the next page when it does not fit), the
-//! summary at the end; page numbers and counts are filled in last.
+//! detail band per row (grown by its stretching texts, moved to the next page
+//! when it does not fit), the summary at the end; page numbers and counts are
+//! filled in last.
 class Paginator
 {
 public:
