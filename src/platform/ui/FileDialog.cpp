@@ -1,0 +1,28 @@
+#include "FileDialog.h"
+
+#include <QFileDialog>
+
+namespace ui {
+
+namespace {
+FileDialog::Answerer &answerer()
+{
+    static FileDialog::Answerer current;
+    return current;
+}
+} // namespace
+
+QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption,
+                                    const QString &directory, const QString &filter)
+{
+    if (answerer())
+        return answerer()({caption, directory, filter});
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+FileDialog::Answerer FileDialog::setAnswerer(Answerer next)
+{
+    return std::exchange(answerer(), std::move(next));
+}
+
+} // namespace ui

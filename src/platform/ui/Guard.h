@@ -1,0 +1,43 @@
+#pragma once
+// The handler guard: every slot and event handler of the module runs inside
+// guarded(), so no exception crosses Qt's event loop. The silent cancel
+// (data::Abort) ends the handler quietly; any other exception goes to the
+// error hook, which shows a plain error box until the error window installs
+// its own.
+
+#include "Abort.h"
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace ui {
+
+using ErrorHook = std::function<void(const std::exception &)>;
+
+//! Installs the hook for unhandled errors (an empty one restores the plain
+//! message box); returns the previous hook.
+ErrorHook setErrorHook(ErrorHook hook);
+
+//! Hands an error to the installed hook; never throws.
+void reportError(const std::exception &error) noexcept;
+
+//! Runs a handler; returns true when it completed, false when it was
+//! cancelled or failed (the failure already reported).
+template <typename Handler>
+bool guarded(Handler &&handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const data::Abort &) {
+    } catch (const std::exception &error) {
+        reportError(error);
+    } catch (...) {
+        reportError(std::runtime_error("Unknown error"));
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#include "U_Wait.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+TF_Wait::TF_Wait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("F_Wait"));
+    resize(862, 475);
+    setWindowOpacity(120.0 / 255.0);
+
+    Label1 = new QLabel(QStringLiteral("Aguarde..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(64);
+    font.setBold(true);
+    Label1->setFont(font);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, Qt::gray);
+    Label1->setPalette(palette);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(0, 202, width(), 83);
+}
+
+void TF_Wait::FormShow()
+{
+    Label1->setGeometry(0, 202, width(), 83);
+    repaint();
+}
+
+void TF_Wait::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+WaitGuard::WaitGuard(QWidget *covered)
+{
+    if (F_Wait && F_Wait->isVisible())
+        return;
+    F_Wait = new TF_Wait;
+    m_created = true;
+    const QRect frame = covered->frameGeometry();
+    F_Wait->setGeometry(frame.x(), frame.y() + 20, frame.width(), frame.height() - 20);
+    F_Wait->show();
+    F_Wait->repaint();
+}
+
+WaitGuard::~WaitGuard()
+{
+    if (!m_created)
+        return;
+    delete F_Wait;
+    F_Wait = nullptr;
+}
