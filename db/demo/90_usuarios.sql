@@ -1,0 +1,29 @@
+-- Demo logins: velqa_demo_total may do everything; velqa_demo_consulta may
+-- only look (insert, update and delete refused in the list windows). Both
+-- work through velqa_user. Their password is the psql variable demo_password
+-- (from VELQA_DEMO_PASSWORD), set only when given.
+
+DO $$
+DECLARE
+    usuario text;
+BEGIN
+    FOREACH usuario IN ARRAY ARRAY['velqa_demo_total', 'velqa_demo_consulta'] LOOP
+        IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = usuario) THEN
+            EXECUTE format('CREATE ROLE %I LOGIN', usuario);
+        END IF;
+        IF NOT pg_has_role(usuario, 'velqa_user', 'MEMBER') THEN
+            EXECUTE format('GRANT velqa_user TO %I', usuario);
+        END IF;
+    END LOOP;
+END
+$$;
+
+SELECT :'demo_password' <> '' AS velqa_demo_password_given \gset
+\if :velqa_demo_password_given
+ALTER ROLE velqa_demo_total PASSWORD :'demo_password';
+ALTER ROLE velqa_demo_consulta PASSWORD :'demo_password';
+\endif
+
+INSERT INTO velqa.usuario_permissao (usuario, no_insert, no_update, no_delete)
+VALUES ('velqa_demo_total', 0, 0, 0),
+       ('velqa_demo_consulta', 1, 1, 1);
