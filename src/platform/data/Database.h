@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
@@ -72,9 +73,14 @@ public:
 private:
     friend class Query;
     friend class TransactionGuard;
+    friend class Executor;
     void registerDataSet(Query *query);
     void unregisterDataSet(Query *query);
     QString newSavepointName();
+    //! A statement that failed inside a transaction can only be freed on the
+    //! server once the transaction is over (or rolled back to a savepoint).
+    void holdFailed(const QSqlQuery &statement);
+    void dropFailed() { m_failed.clear(); }
 
     QString m_name;
     QSqlDatabase m_db;
@@ -84,6 +90,7 @@ private:
     int m_savepointCounter = 0;
     QStringList m_params;
     QList<Query *> m_dataSets;
+    QList<QSqlQuery> m_failed;
 };
 
 } // namespace data

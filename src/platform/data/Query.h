@@ -178,14 +178,22 @@ private:
     friend class DataSource;
     friend class UpdateSql;
 
-    //! One row of the update cache.
+    //! One changed row waiting in the update cache.
     struct Change {
         enum class Kind { Inserted, Modified, Deleted };
         Kind kind;
         qint64 rowId;
         std::vector<QVariant> oldValues;     // as stored (empty for an inserted row)
         std::vector<QVariant> deletedValues; // a deleted row's last values
-        int deletedAt = -1;                  // its row index when it was deleted
+    };
+    //! One step of the buffer's history since the cache was last cleared,
+    //! undone in reverse by cancelUpdates().
+    struct Undo {
+        enum class Kind { RowInserted, RowModified, RowDeleted };
+        Kind kind;
+        qint64 rowId;
+        int position;                        // row index of an inserted or deleted row
+        std::vector<QVariant> values;        // values before the step
     };
 
     void reparseParams();
@@ -199,21 +207,22 @@ private:
     int rowIndexOf(qint64 id) const;
     void insertRowAt(int row, qint64 id, const QVariant *values);
     void removeRowAt(int row);
+    void restoreRow(int row, const std::vector<QVariant> &values);
+    void insertRecord(bool atEnd);
+    void postRecord();
+    void endEdit();
     Change *changeFor(qint64 id);
     void setFieldValue(int column, const QVariant &value);
     QVariant oldFieldValue(int column) const;
+    bool isFieldModified(int column) const;
+    void closeRows();
     std::vector<QVariant> rowValues(int row) const;
     void addSource(DataSource *source);
     void removeSource(DataSource *source);
 
-    // notifications to the data sources
-    void notifyReset();
-    void notifyState();
-    void notifyCurrent();
-    void notifyRowInserted(int row);
-    void notifyRowRemoved(int row);
-    void notifyRowChanged(int row);
-    void notifyField(Field *field);
+    //! Emits a DataSource signal on every data source, unless controls are disabled.
+    template<typename Signal, typename... Values>
+    void notify(Signal signal, const Values &...values);
     void runRecordUpdaters();
 
     QString m_databaseName;
@@ -243,6 +252,7 @@ private:
     bool m_cachedUpdates = false;
     UpdateSql *m_updateObject = nullptr;
     std::vector<Change> m_changes;       // in order of first change
+    std::vector<Undo> m_history;
 
     QList<DataSource *> m_sources;
     int m_disableCount = 0;

@@ -1,0 +1,823 @@
+#include "Query.h"
+
+#include "DataSource.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Executor.h"
+#include "StatementParams.h"
+#include "TransactionGuard.h"
+#include "UpdateSql.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace data {
+namespace {
+
+// How a value read from the driver becomes the value the windows see.
+enum class Conversion { None, ToDouble, DateToDateTime, EmptyTextToNull };
+
+FieldType fieldType(int metaType, Conversion &conversion)
+{
+    conversion = Conversion::None;
+    switch (metaType) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        conversion = Conversion::ToDouble;
+        return FieldType::Float;
+    case QMetaType::QDate:
+        conversion = Conversion::DateToDateTime;
+        return FieldType::DateTime;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QString:
+        conversion = Conversion::EmptyTextToNull;
+        return FieldType::String;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+void convertValue(QVariant &value, Conversion conversion)
+{
+    switch (conversion) {
+    case Conversion::None:
+        break;
+    case Conversion::ToDouble:
+        value = value.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(value.toDouble());
+        break;
+    case Conversion::DateToDateTime:
+        value = value.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(value.toDate().startOfDay());
+        break;
+    case Conversion::EmptyTextToNull:
+        // the database the windows were written for knows no empty text
+        if (!value.isNull() && static_cast<const QString *>(value.constData())->isEmpty())
+            value = QVariant(QMetaType::fromType<QString>());
+        break;
+    }
+}
+
+// Unquoted names come back in lower case; they are shown in upper case, as
+// the windows name them. Quoted aliases keep their spelling.
+QString presentedName(const QString &name)
+{
+    return name == name.toLower() && name != name.toUpper() ? name.toUpper() : name;
+}
+
+bool matches(const QVariant &cell, const QVariant &target, FieldType type, Query::LocateOptions options)
+{
+    if (target.isNull() || cell.isNull())
+        return target.isNull() && cell.isNull();
+    switch (type) {
+    case FieldType::Float:
+        return cell.toDouble() == target.toDouble();
+    case FieldType::DateTime:
+        return cell.toDateTime() == target.toDateTime();
+    case FieldType::String: {
+        const QString text = cell.toString();
+        const QString key = target.toString();
+        const Qt::CaseSensitivity cs = options.testFlag(Query::LocateOption::CaseInsensitive) ? Qt::CaseInsensitive
+                                                                                              : Qt::CaseSensitive;
+        return options.testFlag(Query::LocateOption::PartialKey) ? text.startsWith(key, cs)
+                                                                 : text.compare(key, cs) == 0;
+    }
+    default:
+        return cell == target;
+    }
+}
+
+} // namespace
+
+Query::Query(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Query::~Query()
+{
+    closeRows();
+    const QList<DataSource *> sources = m_sources;
+    for (DataSource *source : sources) {
+        source->m_dataSet = nullptr;
+        Q_EMIT source->dataSetChanged();
+    }
+}
+
+// --- Database and statement -------------------------------------------------------
+
+void Query::setDatabaseName(const QString &name)
+{
+    if (name == m_databaseName)
+        return;
+    close();
+    m_databaseName = name;
+}
+
+Database &Query::database() const
+{
+    Database *db = Database::byName(m_databaseName);
+    if (!db)
+        throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado").arg(m_databaseName));
+    return *db;
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    m_sql = lines;
+    reparseParams();
+}
+
+void Query::setSqlText(const QString &text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::addSql(const QString &line)
+{
+    QStringList lines = m_sql;
+    lines.append(line);
+    setSql(lines);
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+void Query::reparseParams()
+{
+    std::vector<std::unique_ptr<Param>> params;
+    for (const QString &name : StatementParams::names(sqlText())) {
+        auto param = std::make_unique<Param>(name);
+        if (const Param *old = findParam(name)) {
+            param->setDataType(old->dataType());
+            param->setValue(old->value());
+        }
+        params.push_back(std::move(param));
+    }
+    m_params = std::move(params);
+}
+
+Param *Query::findParam(const QString &name)
+{
+    for (const auto &param : m_params) {
+        if (param->name().compare(name, Qt::CaseInsensitive) == 0)
+            return param.get();
+    }
+    return nullptr;
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    if (Param *param = findParam(name))
+        return *param;
+    throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+}
+
+// --- Opening and executing ---------------------------------------------------------
+
+void Query::open()
+{
+    if (isActive())
+        return;
+    Database &db = database();
+    fire(beforeOpen);
+    try {
+        QSqlQuery result = Executor::select(db, sqlText(), [this](const QString &name) { return findParam(name); });
+        const QSqlRecord record = result.record();
+        m_columnCount = record.count();
+        std::vector<Conversion> conversions(static_cast<size_t>(m_columnCount));
+        for (int i = 0; i < m_columnCount; ++i) {
+            const QSqlField column = record.field(i);
+            const FieldType type = fieldType(column.metaType().id(), conversions[size_t(i)]);
+            QString name = presentedName(column.name());
+            for (int n = 1; findField(name); ++n)   // a repeated name gets a suffix
+                name = presentedName(column.name()) + QLatin1Char('_') + QString::number(n);
+            const int size = type == FieldType::String ? std::max(0, column.length()) : 0;
+            m_fields.push_back(std::make_unique<Field>(this, i, name, type, size));
+        }
+        if (result.size() > 0)
+            m_values.reserve(size_t(result.size()) * size_t(m_columnCount));
+        while (result.next()) {
+            for (int i = 0; i < m_columnCount; ++i) {
+                QVariant value = result.value(i);
+                convertValue(value, conversions[size_t(i)]);
+                m_values.push_back(std::move(value));
+            }
+            m_rowIds.push_back(m_nextRowId++);
+        }
+        if (result.lastError().isValid())
+            throw DatabaseError::fromSqlError(result.lastError());
+    } catch (...) {
+        closeRows();
+        throw;
+    }
+    m_values.shrink_to_fit();
+    m_rowCount = int(m_rowIds.size());
+    m_fieldModified.assign(size_t(m_columnCount), false);
+    m_openOn = &db;
+    db.registerDataSet(this);
+    m_current = m_rowCount > 0 ? 0 : -1;
+    updateEdges();
+    m_bof = true;
+    setState(State::Browse);
+    notify(&DataSource::dataSetChanged);
+    fire(afterOpen);
+    if (!isEmpty())
+        fire(afterScroll);
+}
+
+void Query::close()
+{
+    if (!isActive())
+        return;
+    fire(beforeClose);
+    closeRows();
+    notify(&DataSource::dataSetChanged);
+    fire(afterClose);
+}
+
+void Query::closeRows()
+{
+    if (m_openOn)
+        m_openOn->unregisterDataSet(this);
+    m_openOn = nullptr;
+    m_fields.clear();
+    m_values = {};
+    m_rowIds = {};
+    m_columnCount = 0;
+    m_rowCount = 0;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_editSaved.clear();
+    m_fieldModified.clear();
+    m_modified = false;
+    m_changes.clear();
+    m_history.clear();
+    setState(State::Inactive);
+}
+
+void Query::execSql()
+{
+    m_rowsAffected = Executor::execute(database(), sqlText(), [this](const QString &name) { return findParam(name); });
+}
+
+// --- Fields ------------------------------------------------------------------------------
+
+QList<Field *> Query::fields() const
+{
+    QList<Field *> result;
+    for (const auto &field : m_fields)
+        result.append(field.get());
+    return result;
+}
+
+Field *Query::findField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    return index < 0 ? nullptr : m_fields[size_t(index)].get();
+}
+
+Field &Query::fieldByName(const QString &name) const
+{
+    if (Field *field = findField(name))
+        return *field;
+    throw DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// --- Navigation ----------------------------------------------------------------------------
+
+void Query::requireActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Operação não permitida: o conjunto de dados está fechado"));
+}
+
+void Query::requireEditing() const
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão"));
+}
+
+void Query::requireModifiable() const
+{
+    if (!m_cachedUpdates)
+        throw DatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+}
+
+void Query::fire(const Event &event)
+{
+    if (event)
+        event(*this);
+}
+
+void Query::updateEdges()
+{
+    m_eof = m_bof = m_rowCount == 0;
+}
+
+void Query::scrollTo(int row)
+{
+    if (row == m_current)
+        return;
+    fire(beforeScroll);
+    m_current = row;
+    notify(&DataSource::currentChanged, m_current);
+    fire(afterScroll);
+}
+
+void Query::setCurrentRow(int row)
+{
+    requireActive();
+    checkBrowseMode();
+    if (isEmpty())
+        return;
+    scrollTo(std::clamp(row, 0, m_rowCount - 1));
+    updateEdges();
+}
+
+int Query::moveBy(int distance)
+{
+    requireActive();
+    checkBrowseMode();
+    if (distance == 0 || isEmpty())
+        return 0;
+    const int from = m_current;
+    scrollTo(std::clamp(from + distance, 0, m_rowCount - 1));
+    const int moved = m_current - from;
+    m_eof = distance > 0 && moved != distance;
+    m_bof = distance < 0 && moved != distance;
+    return moved;
+}
+
+void Query::first()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!isEmpty())
+        scrollTo(0);
+    m_bof = true;
+    m_eof = isEmpty();
+}
+
+void Query::last()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!isEmpty())
+        scrollTo(m_rowCount - 1);
+    m_eof = true;
+    m_bof = isEmpty();
+}
+
+void Query::next()
+{
+    moveBy(1);
+    if (isEmpty())
+        m_eof = true;
+}
+
+void Query::prior()
+{
+    moveBy(-1);
+    if (isEmpty())
+        m_bof = true;
+}
+
+bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QVariantList list = values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList{values};
+    if (names.isEmpty() || list.size() < names.size())
+        throw DatabaseError(QStringLiteral("Locate: campos e valores não correspondem"));
+    std::vector<const Field *> keys;
+    std::vector<QVariant> targets;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Field &field = fieldByName(names[i].trimmed());
+        keys.push_back(&field);
+        try {
+            targets.push_back(field.dataType() == FieldType::String ? list[i] : field.convert(list[i]));
+        } catch (const std::invalid_argument &) {
+            return false;   // a value of the wrong kind matches no row
+        }
+    }
+    for (int row = 0; row < m_rowCount; ++row) {
+        bool all = true;
+        for (size_t k = 0; all && k < keys.size(); ++k)
+            all = matches(value(row, keys[k]->index()), targets[k], keys[k]->dataType(), options);
+        if (all) {
+            scrollTo(row);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+Query::Bookmark Query::bookmark() const
+{
+    return m_current < 0 ? Bookmark{} : Bookmark{m_rowIds[size_t(m_current)]};
+}
+
+void Query::gotoBookmark(const Bookmark &bookmark)
+{
+    const int row = bookmark.isValid() ? rowIndexOf(bookmark.id) : -1;
+    if (row < 0)
+        throw DatabaseError(QStringLiteral("Registro não encontrado"));
+    setCurrentRow(row);
+}
+
+bool Query::bookmarkValid(const Bookmark &bookmark) const
+{
+    return bookmark.isValid() && rowIndexOf(bookmark.id) >= 0;
+}
+
+int Query::rowIndexOf(qint64 id) const
+{
+    // rows keep the order they were read in, so a row's id is usually its index
+    if (id < m_rowCount && m_rowIds[size_t(id)] == id)
+        return int(id);
+    const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), id);
+    return it == m_rowIds.end() ? -1 : int(it - m_rowIds.begin());
+}
+
+// --- Editing ---------------------------------------------------------------------------------
+
+void Query::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    notify(&DataSource::stateChanged, m_state);
+}
+
+void Query::insertRowAt(int row, qint64 id, const QVariant *values)
+{
+    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
+    if (values)
+        m_values.insert(at, values, values + m_columnCount);
+    else
+        m_values.insert(at, size_t(m_columnCount), QVariant());
+    m_rowIds.insert(m_rowIds.begin() + row, id);
+    ++m_rowCount;
+    notify(&DataSource::rowInserted, row);
+}
+
+void Query::removeRowAt(int row)
+{
+    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
+    m_values.erase(at, at + m_columnCount);
+    m_rowIds.erase(m_rowIds.begin() + row);
+    --m_rowCount;
+    notify(&DataSource::rowRemoved, row);
+}
+
+std::vector<QVariant> Query::rowValues(int row) const
+{
+    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
+    return std::vector<QVariant>(at, at + m_columnCount);
+}
+
+void Query::restoreRow(int row, const std::vector<QVariant> &values)
+{
+    std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(row) * m_columnCount);
+    notify(&DataSource::rowChanged, row);
+}
+
+Query::Change *Query::changeFor(qint64 id)
+{
+    const auto it = std::find_if(m_changes.begin(), m_changes.end(), [id](const Change &c) { return c.rowId == id; });
+    return it == m_changes.end() ? nullptr : &*it;
+}
+
+void Query::endEdit()
+{
+    m_editSaved.clear();
+    m_fieldModified.assign(size_t(m_columnCount), false);
+    m_modified = false;
+}
+
+void Query::append()
+{
+    insertRecord(true);
+}
+
+void Query::insert()
+{
+    insertRecord(false);
+}
+
+void Query::insertRecord(bool atEnd)
+{
+    requireActive();
+    requireModifiable();
+    checkBrowseMode();
+    fire(beforeInsert);
+    fire(beforeScroll);
+    const int row = atEnd || m_current < 0 ? m_rowCount : m_current;
+    insertRowAt(row, m_nextRowId++, nullptr);
+    m_current = row;
+    m_eof = m_bof = false;
+    endEdit();
+    setState(State::Insert);
+    notify(&DataSource::currentChanged, m_current);
+    try {
+        fire(onNewRecord);
+    } catch (...) {
+        removeRowAt(row);
+        m_current = std::min(row, m_rowCount - 1);
+        endEdit();
+        setState(State::Browse);
+        notify(&DataSource::currentChanged, m_current);
+        throw;
+    }
+    endEdit();   // defaults set for a new record do not count as changes
+    fire(afterInsert);
+    fire(afterScroll);
+}
+
+void Query::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    requireModifiable();
+    fire(beforeEdit);
+    endEdit();
+    m_editSaved = rowValues(m_current);
+    setState(State::Edit);
+    fire(afterEdit);
+}
+
+void Query::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    runRecordUpdaters();
+    postRecord();
+}
+
+void Query::postRecord()
+{
+    fire(beforePost);
+    const int row = m_current;
+    const qint64 id = m_rowIds[size_t(row)];
+    if (m_state == State::Insert) {
+        m_changes.push_back({Change::Kind::Inserted, id, {}, {}});
+        m_history.push_back({Undo::Kind::RowInserted, id, row, {}});
+    } else {
+        if (!changeFor(id))
+            m_changes.push_back({Change::Kind::Modified, id, m_editSaved, {}});
+        m_history.push_back({Undo::Kind::RowModified, id, row, m_editSaved});
+    }
+    endEdit();
+    setState(State::Browse);
+    notify(&DataSource::rowChanged, row);
+    fire(afterPost);
+}
+
+void Query::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    fire(beforeCancel);
+    const int row = m_current;
+    if (m_state == State::Insert) {
+        removeRowAt(row);
+        m_current = std::min(row, m_rowCount - 1);
+        updateEdges();
+    } else {
+        restoreRow(row, m_editSaved);
+    }
+    const bool moved = m_state == State::Insert;
+    endEdit();
+    setState(State::Browse);
+    if (moved)
+        notify(&DataSource::currentChanged, m_current);
+    fire(afterCancel);
+}
+
+void Query::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (isEmpty())
+        throw DatabaseError(QStringLiteral("Não há registro para excluir"));
+    requireModifiable();
+    fire(beforeDelete);
+    const int row = m_current;
+    const qint64 id = m_rowIds[size_t(row)];
+    if (m_state == State::Edit)
+        restoreRow(row, m_editSaved);   // an edit in progress goes with the row
+    std::vector<QVariant> values = rowValues(row);
+    Change *change = changeFor(id);
+    if (change && change->kind == Change::Kind::Inserted) {
+        // never stored: nothing to write
+        m_changes.erase(m_changes.begin() + (change - m_changes.data()));
+    } else {
+        Change deleted{Change::Kind::Deleted, id, change ? change->oldValues : values, values};
+        if (change)
+            m_changes.erase(m_changes.begin() + (change - m_changes.data()));
+        m_changes.push_back(std::move(deleted));
+    }
+    m_history.push_back({Undo::Kind::RowDeleted, id, row, std::move(values)});
+    removeRowAt(row);
+    m_current = std::min(row, m_rowCount - 1);
+    updateEdges();
+    endEdit();
+    setState(State::Browse);
+    notify(&DataSource::currentChanged, m_current);
+    fire(afterDelete);
+    fire(afterScroll);
+}
+
+void Query::checkBrowseMode()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    runRecordUpdaters();
+    if (m_modified)
+        postRecord();
+    else
+        cancel();
+}
+
+void Query::setFieldValue(int column, const QVariant &value)
+{
+    requireEditing();
+    Field &f = *m_fields[size_t(column)];
+    if (f.onValidate)
+        f.onValidate(f, value);
+    m_values[size_t(m_current) * size_t(m_columnCount) + size_t(column)] = value;
+    m_fieldModified[size_t(column)] = true;
+    m_modified = true;
+    notify(&DataSource::fieldChanged, &f);
+    if (f.onChange)
+        f.onChange(f);
+}
+
+QVariant Query::oldFieldValue(int column) const
+{
+    if (m_current < 0)
+        return {};
+    const qint64 id = m_rowIds[size_t(m_current)];
+    const auto it = std::find_if(m_changes.begin(), m_changes.end(), [id](const Change &c) { return c.rowId == id; });
+    if (it != m_changes.end())
+        return it->kind == Change::Kind::Inserted ? QVariant() : it->oldValues[size_t(column)];
+    if (m_state == State::Insert)
+        return {};
+    if (m_state == State::Edit)
+        return m_editSaved[size_t(column)];
+    return value(m_current, column);
+}
+
+bool Query::isFieldModified(int column) const
+{
+    return column < int(m_fieldModified.size()) && m_fieldModified[size_t(column)];
+}
+
+// --- Cached updates --------------------------------------------------------------------------
+
+void Query::setCachedUpdates(bool on)
+{
+    if (on == m_cachedUpdates)
+        return;
+    close();
+    m_cachedUpdates = on;
+}
+
+void Query::applyUpdates()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    if (m_changes.empty())
+        return;
+    if (!m_updateObject)
+        throw DatabaseError(QStringLiteral("Não há instruções de atualização para gravar as alterações"));
+    TransactionGuard guard(*m_openOn);
+    const std::vector<QVariant> none(static_cast<size_t>(m_columnCount));
+    for (const Change &change : m_changes) {
+        switch (change.kind) {
+        case Change::Kind::Inserted:
+            m_updateObject->apply(UpdateSql::Kind::Insert, *this, rowValues(rowIndexOf(change.rowId)), none);
+            break;
+        case Change::Kind::Modified:
+            m_updateObject->apply(UpdateSql::Kind::Modify, *this, rowValues(rowIndexOf(change.rowId)), change.oldValues);
+            break;
+        case Change::Kind::Deleted:
+            m_updateObject->apply(UpdateSql::Kind::Delete, *this, change.deletedValues, change.oldValues);
+            break;
+        }
+    }
+    guard.commit();
+}
+
+void Query::commitUpdates()
+{
+    m_changes.clear();
+    m_history.clear();
+}
+
+void Query::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    cancel();
+    disableControls();
+    for (auto it = m_history.rbegin(); it != m_history.rend(); ++it) {
+        switch (it->kind) {
+        case Undo::Kind::RowInserted:
+            if (const int row = rowIndexOf(it->rowId); row >= 0)
+                removeRowAt(row);
+            break;
+        case Undo::Kind::RowModified:
+            if (const int row = rowIndexOf(it->rowId); row >= 0)
+                restoreRow(row, it->values);
+            break;
+        case Undo::Kind::RowDeleted:
+            insertRowAt(it->position, it->rowId, it->values.data());
+            break;
+        }
+    }
+    m_changes.clear();
+    m_history.clear();
+    m_current = isEmpty() ? -1 : std::clamp(m_current, 0, m_rowCount - 1);
+    updateEdges();
+    enableControls();
+}
+
+// --- Data sources ----------------------------------------------------------------------------
+
+void Query::disableControls()
+{
+    ++m_disableCount;
+}
+
+void Query::enableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0)
+        notify(&DataSource::dataSetChanged);
+}
+
+void Query::addSource(DataSource *source)
+{
+    if (!m_sources.contains(source))
+        m_sources.append(source);
+}
+
+void Query::removeSource(DataSource *source)
+{
+    m_sources.removeOne(source);
+}
+
+void Query::runRecordUpdaters()
+{
+    const QList<DataSource *> sources = m_sources;
+    for (DataSource *source : sources)
+        source->runUpdaters();
+}
+
+template<typename Signal, typename... Values>
+void Query::notify(Signal signal, const Values &...values)
+{
+    if (m_disableCount > 0)
+        return;
+    const QList<DataSource *> sources = m_sources;
+    for (DataSource *source : sources)
+        Q_EMIT(source->*signal)(values...);
+}
+
+} // namespace data

@@ -1,0 +1,599 @@
+// Query against the real database: fields, parameters, navigation, editing
+// states and events, the cached-update cycle and its failures, transactions,
+// anonymous blocks, errors and the notifications of a DataSource.
+
+#include "Abort.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Query.h"
+#include "TestDatabase.h"
+#include "UpdateSql.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTest>
+#include <ctime>
+#include <memory>
+
+using data::Query;
+using testsupport::TestDatabase;
+
+class TestQuery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fieldsAndValues();
+    void namedParameters();
+    void emptyTextIsNull();
+    void navigation();
+    void editingStates();
+    void eventOrder();
+    void cachedUpdateCycle();
+    void cancelUpdatesRestoresRows();
+    void failedApplyKeepsCache();
+    void rowChangedElsewhere_data();
+    void rowChangedElsewhere();
+    void transactions();
+    void blocks();
+    void serverErrors();
+    void dataSourceNotifications();
+
+private:
+    //! An editable query over the table item, ordered by id.
+    std::unique_ptr<Query> items(const QString &modifyWhere = QStringLiteral("id = :OLD_ID"));
+    std::unique_ptr<Query> query(const QString &sql);
+    QVariant scalar(const QString &sql) { return testsupport::scalar(QSqlDatabase::database(), sql); }
+    QList<double> ids(Query &q);
+
+    std::unique_ptr<data::Database> m_db;
+    std::unique_ptr<data::UpdateSql> m_update;
+};
+
+void TestQuery::initTestCase()
+{
+    // A time zone away from the server's: dates must still arrive as written.
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+}
+
+void TestQuery::init()
+{
+    QSqlDatabase db = TestDatabase::fresh(testsupport::Template::Schema);
+    testsupport::exec(db, "CREATE TABLE item (id numeric PRIMARY KEY, nome varchar(30), valor numeric(12,2), data timestamp(0))");
+    testsupport::exec(db, "INSERT INTO item VALUES (1, 'um', 1.5, '2024-01-31'), (2, 'dois', 2.25, NULL),"
+                          " (3, 'três', NULL, '2024-03-01 10:30:00')");
+    m_db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
+    m_db->attach(db);
+    m_update = std::make_unique<data::UpdateSql>();
+    m_update->setInsertSql({"INSERT INTO item (id, nome, valor, data)", "VALUES (:ID, :NOME, :VALOR, :DATA)"});
+    m_update->setDeleteSql({"DELETE item WHERE id = :OLD_ID"});
+}
+
+void TestQuery::cleanup()
+{
+    m_update.reset();
+    m_db.reset();
+    TestDatabase::dropAll();
+}
+
+std::unique_ptr<Query> TestQuery::query(const QString &sql)
+{
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(QStringLiteral("data_base"));
+    q->setSqlText(sql);
+    return q;
+}
+
+std::unique_ptr<Query> TestQuery::items(const QString &modifyWhere)
+{
+    m_update->setModifySql({"UPDATE item SET nome = :NOME, valor = :VALOR, data = :DATA",
+                            "WHERE " + modifyWhere});
+    auto q = query(QStringLiteral("SELECT * FROM item ORDER BY id"));
+    q->setCachedUpdates(true);
+    q->setUpdateObject(m_update.get());
+    q->open();
+    return q;
+}
+
+QList<double> TestQuery::ids(Query &q)
+{
+    QList<double> result;
+    for (int row = 0; row < q.rowCount(); ++row)
+        result << q.value(row, q.fieldIndex("id")).toDouble();
+    return result;
+}
+
+void TestQuery::fieldsAndValues()
+{
+    auto q = query("SELECT id, nome \"Nome Completo\", valor, data, 5::int qtd, date '2024-02-29' dia, id\n"
+                   "FROM item ORDER BY id");
+    q->open();
+    QStringList names;
+    for (const data::Field *f : q->fields())
+        names << f->fieldName();
+    QCOMPARE(names, QStringList({"ID", "Nome Completo", "VALOR", "DATA", "QTD", "DIA", "ID_1"}));
+    QCOMPARE(q->rowCount(), 3);
+
+    // every number is a double, dates are date-times, lookup ignores case
+    QCOMPARE(q->fieldByName("qtd").dataType(), data::FieldType::Float);
+    QCOMPARE(q->fieldByName("qtd").value().typeId(), QMetaType::Double);
+    QCOMPARE(q->fieldByName("Id").value().typeId(), QMetaType::Double);
+    QCOMPARE(q->fieldByName("nome completo").asString(), QStringLiteral("um"));
+    QCOMPARE(q->fieldByName("nome completo").size(), 30);
+    QCOMPARE(q->fieldByName("dia").value(), QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0))));
+    QCOMPARE(q->fieldByName("data").value(), QVariant(QDateTime(QDate(2024, 1, 31), QTime(0, 0))));
+    QCOMPARE(q->value(2, 3), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30))));
+    QVERIFY(q->value(2, 2).isNull());
+    QVERIFY(!q->findField("nada"));
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q->fieldByName("nada"));
+}
+
+void TestQuery::namedParameters()
+{
+    // a name written twice, in two spellings, is one parameter with one value
+    auto q = query("SELECT id FROM item WHERE id = :Id OR id = :ID + 1 ORDER BY id");
+    QCOMPARE(q->paramCount(), 1);
+    q->paramByName("id").setAsFloat(1);
+    q->open();
+    QCOMPARE(ids(*q), QList<double>({1, 2}));
+
+    // values stay with their names when the statement changes
+    q->setSqlText("SELECT id FROM item WHERE id >= :id ORDER BY id");
+    QVERIFY(!q->isActive());
+    q->open();
+    QCOMPARE(ids(*q), QList<double>({1, 2, 3}));
+
+    // dates are matched as written, whatever the time zones
+    auto byDate = query("SELECT id FROM item WHERE data = :quando");
+    byDate->paramByName("quando").setAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(10, 30)));
+    byDate->open();
+    QCOMPARE(ids(*byDate), QList<double>({3}));
+    auto write = query("UPDATE item SET data = :quando WHERE id = :id");
+    write->paramByName("quando").setAsDateTime(QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+    write->paramByName("id").setAsFloat(2);
+    write->execSql();
+    QCOMPARE(write->rowsAffected(), 1);
+    QCOMPARE(scalar("SELECT to_char(data, 'YYYY-MM-DD HH24:MI:SS') FROM item WHERE id = 2").toString(),
+             QStringLiteral("2024-06-01 00:00:00"));
+
+    // an unassigned parameter is NULL; an unknown name is an error
+    auto unset = query("SELECT id FROM item WHERE id = :nenhum");
+    unset->open();
+    QVERIFY(unset->isEmpty());
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, unset->paramByName("outro"));
+}
+
+void TestQuery::emptyTextIsNull()
+{
+    auto insert = query("INSERT INTO item (id, nome) VALUES (10, :nome)");
+    insert->paramByName("nome").setAsString(QString());
+    insert->execSql();
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id = 10 AND nome IS NULL").toInt(), 1);
+
+    testsupport::exec(QSqlDatabase::database(), "UPDATE item SET nome = '' WHERE id = 1");
+    auto q = items();
+    QVERIFY(q->fieldByName("NOME").isNull());
+
+    q->setCurrentRow(1);
+    q->edit();
+    q->fieldByName("NOME").setValue(QString(""));
+    QVERIFY(q->fieldByName("NOME").isNull());
+    q->post();
+    q->applyUpdates();
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id = 2 AND nome IS NULL").toInt(), 1);
+}
+
+void TestQuery::navigation()
+{
+    auto q = items();
+    QList<double> walked;
+    for (q->first(); !q->eof(); q->next())
+        walked << q->fieldByName("ID").asFloat();
+    QCOMPARE(walked, QList<double>({1, 2, 3}));
+    QCOMPARE(q->currentRow(), 2);
+
+    q->last();
+    QVERIFY(q->eof());
+    q->prior();
+    q->prior();
+    QVERIFY(!q->bof());
+    q->prior();
+    QVERIFY(q->bof());
+    QCOMPARE(q->currentRow(), 0);
+    QCOMPARE(q->moveBy(5), 2);
+    QVERIFY(q->eof());
+
+    QVERIFY(q->locate("nome", QStringLiteral("DOIS"), Query::LocateOption::CaseInsensitive));
+    QCOMPARE(q->fieldByName("id").asInteger(), 2);
+    QVERIFY(q->locate("NOME", QStringLiteral("tr"), Query::LocateOption::PartialKey));
+    QCOMPARE(q->fieldByName("id").asInteger(), 3);
+    QVERIFY(q->locate("id;nome", QVariantList{1, QStringLiteral("um")}));
+    QCOMPARE(q->currentRow(), 0);
+    QVERIFY(!q->locate("id;nome", QVariantList{1, QStringLiteral("dois")}));
+    QVERIFY(!q->locate("valor", QStringLiteral("não é número")));
+    QCOMPARE(q->currentRow(), 0);
+
+    q->setCurrentRow(2);
+    const Query::Bookmark mark = q->bookmark();
+    q->first();
+    q->gotoBookmark(mark);
+    QCOMPARE(q->fieldByName("id").asInteger(), 3);
+    q->remove();
+    QVERIFY(!q->bookmarkValid(mark));
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q->gotoBookmark(mark));
+}
+
+void TestQuery::editingStates()
+{
+    auto q = items();
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q->fieldByName("nome").setValue("x"));
+
+    q->edit();
+    QCOMPARE(q->state(), Query::State::Edit);
+    q->fieldByName("nome").setValue("alterado");
+    QVERIFY(q->fieldByName("nome").isModified());
+    QCOMPARE(q->fieldByName("nome").oldValue().toString(), QStringLiteral("um"));
+    q->cancel();
+    QCOMPARE(q->state(), Query::State::Browse);
+    QCOMPARE(q->fieldByName("nome").asString(), QStringLiteral("um"));
+    QVERIFY(!q->updatesPending());
+
+    // a before-post handler refuses by throwing: the record stays in editing
+    q->beforePost = [](Query &dataSet) {
+        if (dataSet.fieldByName("valor").asFloat() < 0)
+            throw data::Abort();
+    };
+    q->edit();
+    q->fieldByName("valor").setAsString(QStringLiteral("-1"));
+    QVERIFY_THROWS_EXCEPTION(data::Abort, q->post());
+    QCOMPARE(q->state(), Query::State::Edit);
+    QCOMPARE(q->fieldByName("valor").asFloat(), -1.0);
+    QVERIFY(!q->updatesPending());
+    // typed text follows the user's locale
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    q->fieldByName("valor").setAsString(QStringLiteral("1.234,5"));
+    QCOMPARE(q->fieldByName("valor").asFloat(), 1234.5);
+    QCOMPARE(q->fieldByName("valor").displayText(), QStringLiteral("1234,5"));
+    q->fieldByName("valor").setDisplayFormat("#,##0.00");
+    QCOMPARE(q->fieldByName("valor").displayText(), QStringLiteral("1.234,50"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, q->fieldByName("valor").setAsString("doze"));
+    QLocale::setDefault(QLocale::c());
+    q->post();
+    QVERIFY(q->updatesPending());
+
+    // moving on posts a changed record and drops an untouched new one
+    q->append();
+    QCOMPARE(q->rowCount(), 4);
+    q->first();
+    QCOMPARE(q->rowCount(), 3);
+    q->append();
+    q->fieldByName("id").setValue(7);
+    q->first();
+    QCOMPARE(ids(*q), QList<double>({1, 2, 3, 7}));
+
+    // a query without cached updates is read-only
+    auto readOnly = query("SELECT * FROM item");
+    readOnly->open();
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, readOnly->edit());
+}
+
+void TestQuery::eventOrder()
+{
+    auto q = items();
+    QStringList seen;
+    const auto log = [&seen](const char *name) { return [&seen, name](Query &) { seen << name; }; };
+    q->beforeInsert = log("beforeInsert");
+    q->onNewRecord = log("onNewRecord");
+    q->afterInsert = [&seen](Query &dataSet) {
+        seen << "afterInsert";
+        dataSet.fieldByName("id").setValue(40);   // the key, as a window draws it from a sequence
+    };
+    q->beforeScroll = log("beforeScroll");
+    q->afterScroll = log("afterScroll");
+    q->beforePost = log("beforePost");
+    q->afterPost = log("afterPost");
+    q->beforeDelete = log("beforeDelete");
+    q->afterDelete = log("afterDelete");
+    q->beforeClose = log("beforeClose");
+    q->afterClose = log("afterClose");
+    q->beforeOpen = log("beforeOpen");
+    q->afterOpen = log("afterOpen");
+
+    q->append();
+    q->first();   // the new row carries its key, so it is posted
+    q->remove();
+    q->close();
+    q->open();
+    QCOMPARE(seen, QStringList({"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert", "afterScroll",
+                                "beforePost", "afterPost", "beforeScroll", "afterScroll",
+                                "beforeDelete", "afterDelete", "afterScroll",
+                                "beforeClose", "afterClose", "beforeOpen", "afterOpen", "afterScroll"}));
+}
+
+void TestQuery::cachedUpdateCycle()
+{
+    auto q = items();
+    q->edit();
+    q->fieldByName("nome").setValue("UM");
+    q->post();
+    // a row deleted and a new row with its key: applied in the order of change
+    q->setCurrentRow(1);
+    q->remove();
+    q->append();
+    q->fieldByName("id").setValue(2);
+    q->fieldByName("nome").setValue("outro dois");
+    q->fieldByName("data").setValue(QDate(2024, 5, 2));
+    q->post();
+    QVERIFY(q->updatesPending());
+    QCOMPARE(scalar("SELECT nome FROM item WHERE id = 2").toString(), QStringLiteral("dois"));
+
+    q->applyUpdates();
+    QCOMPARE(scalar("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) FROM item").toString(),
+             QString::fromUtf8("1:UM,2:outro dois,3:três"));
+    QCOMPARE(scalar("SELECT data FROM item WHERE id = 2").toDateTime(), QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
+    QVERIFY(q->updatesPending());   // until committed
+    q->first();
+    QCOMPARE(q->fieldByName("nome").oldValue().toString(), QStringLiteral("um"));
+    q->commitUpdates();
+    QVERIFY(!q->updatesPending());
+    QCOMPARE(q->fieldByName("nome").oldValue().toString(), QStringLiteral("UM"));
+}
+
+void TestQuery::cancelUpdatesRestoresRows()
+{
+    auto q = items();
+    q->insert();   // before row 0
+    q->fieldByName("id").setValue(9);
+    q->post();
+    q->setCurrentRow(2);   // id 2
+    q->remove();
+    q->locate("id", 3);
+    q->edit();
+    q->fieldByName("nome").setValue("x");
+    q->post();
+    q->first();            // the new row, gone again without a trace
+    q->remove();
+    QCOMPARE(ids(*q), QList<double>({1, 3}));
+
+    q->cancelUpdates();
+    QVERIFY(!q->updatesPending());
+    QCOMPARE(ids(*q), QList<double>({1, 2, 3}));
+    QVERIFY(q->locate("id", 3));
+    QCOMPARE(q->fieldByName("nome").asString(), QString::fromUtf8("três"));
+    q->applyUpdates();   // nothing left to write
+    QCOMPARE(scalar("SELECT count(*) FROM item").toInt(), 3);
+}
+
+void TestQuery::failedApplyKeepsCache()
+{
+    auto q = items();
+    q->edit();
+    q->fieldByName("nome").setValue("novo");
+    q->post();
+    q->append();
+    q->fieldByName("id").setValue(2);   // taken
+    q->post();
+    try {
+        q->applyUpdates();
+        QFAIL("a duplicate key was applied");
+    } catch (const data::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QStringLiteral("23505"));
+    }
+    // nothing of the failed apply stays in the database, everything stays in the cache
+    QCOMPARE(scalar("SELECT nome FROM item WHERE id = 1").toString(), QStringLiteral("um"));
+    QVERIFY(q->updatesPending());
+    QVERIFY(!m_db->inTransaction());
+
+    q->edit();
+    q->fieldByName("id").setValue(5);
+    q->post();
+    q->applyUpdates();
+    q->commitUpdates();
+    QCOMPARE(scalar("SELECT string_agg(id || ':' || coalesce(nome, '-'), ',' ORDER BY id) FROM item").toString(),
+             QString::fromUtf8("1:novo,2:dois,3:três,5:-"));
+}
+
+void TestQuery::rowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("modifyWhere");
+    QTest::addColumn<bool>("deleteRow");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("edited row deleted by another user")
+        << "DELETE FROM item WHERE id = 1" << "id = :OLD_ID" << false << "foi alterado ou excluído";
+    QTest::newRow("deleted row deleted by another user")
+        << "DELETE FROM item WHERE id = 1" << "id = :OLD_ID" << true << "foi alterado ou excluído";
+    QTest::newRow("statement reaching two rows")
+        << "UPDATE item SET valor = 1.5 WHERE id = 2" << "id = :OLD_ID OR valor = :OLD_VALOR" << false
+        << "2 registros";
+}
+
+void TestQuery::rowChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, modifyWhere);
+    QFETCH(bool, deleteRow);
+    QFETCH(QString, message);
+
+    auto q = items(modifyWhere);
+    q->setCurrentRow(2);
+    q->edit();
+    q->fieldByName("nome").setValue("mudou");
+    q->post();
+    q->first();
+    if (deleteRow) {
+        q->remove();
+    } else {
+        q->edit();
+        q->fieldByName("nome").setValue("mudou também");
+        q->post();
+    }
+    testsupport::exec(TestDatabase::connect("outro"), elsewhere);
+    try {
+        q->applyUpdates();
+        QFAIL("the change was applied as if nothing had happened");
+    } catch (const data::DatabaseError &e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(q->updatesPending());
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE nome LIKE 'mudou%'").toInt(), 0);
+}
+
+void TestQuery::transactions()
+{
+    auto insert = query("INSERT INTO item (id) VALUES (:id)");
+    m_db->startTransaction();
+    QVERIFY(m_db->inTransaction());
+    insert->paramByName("id").setAsFloat(20);
+    insert->execSql();
+    m_db->rollback();
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id = 20").toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, m_db->commit());
+
+    // a window's save: its own statement, then a failed apply; the
+    // transaction stays usable and keeps what came before the apply
+    auto q = items();
+    q->append();
+    q->fieldByName("id").setValue(1);   // taken
+    q->post();
+    m_db->startTransaction();
+    insert->paramByName("id").setAsFloat(21);
+    insert->execSql();
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, q->applyUpdates());
+    QVERIFY(m_db->inTransaction());
+    q->edit();
+    q->fieldByName("id").setValue(22);
+    q->post();
+    q->applyUpdates();
+    m_db->commit();
+    q->commitUpdates();
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id IN (21, 22)").toInt(), 2);
+
+    // rolling the window's transaction back takes an applied change with it
+    q->edit();
+    q->fieldByName("nome").setValue("desfeito");
+    q->post();
+    m_db->startTransaction();
+    q->applyUpdates();
+    m_db->rollback();
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE nome = 'desfeito'").toInt(), 0);
+    QVERIFY(q->updatesPending());
+}
+
+void TestQuery::blocks()
+{
+    // all or nothing: the first insert goes with the failing second one
+    auto failing = query("BEGIN\n  INSERT INTO item (id) VALUES (30);\n  INSERT INTO item (id) VALUES (1);\nEND;");
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, failing->execSql());
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id = 30").toInt(), 0);
+    QVERIFY(!m_db->inTransaction());
+
+    // parameters reach every statement of the block
+    auto block = query("BEGIN UPDATE item SET nome = :nome WHERE id = :id; DELETE item WHERE id <> :id; COMMIT; END;");
+    block->paramByName("nome").setAsString("único");
+    block->paramByName("id").setAsFloat(2);
+    block->execSql();
+    QCOMPARE(scalar("SELECT string_agg(id || ':' || nome, ',') FROM item").toString(), QString::fromUtf8("2:único"));
+
+    // inside a window's transaction a block without COMMIT joins it
+    m_db->startTransaction();
+    auto joined = query("BEGIN INSERT INTO item (id) VALUES (31); END;");
+    joined->execSql();
+    QVERIFY(m_db->inTransaction());
+    m_db->rollback();
+    QCOMPARE(scalar("SELECT count(*) FROM item WHERE id = 31").toInt(), 0);
+}
+
+void TestQuery::serverErrors()
+{
+    testsupport::exec(QSqlDatabase::database(),
+                      "CREATE FUNCTION falha() RETURNS numeric LANGUAGE plpgsql AS $$"
+                      " BEGIN RAISE EXCEPTION 'CTB_ONLINE: lançamento sem conta'; END $$");
+    auto q = query("SELECT falha() FROM dual");
+    try {
+        q->open();
+        QFAIL("no error");
+    } catch (const data::DatabaseError &e) {
+        QCOMPARE(e.message(), QString::fromUtf8("CTB_ONLINE: lançamento sem conta"));
+        QCOMPARE(e.sqlState(), QStringLiteral("P0001"));
+    }
+    QVERIFY(!q->isActive());
+
+    auto missing = query("SELECT * FROM nada WHERE id = :id");
+    try {
+        missing->open();
+        QFAIL("no error");
+    } catch (const data::DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("relation \"nada\" does not exist"));
+        QCOMPARE(e.sqlState(), QStringLiteral("42P01"));
+    }
+}
+
+void TestQuery::dataSourceNotifications()
+{
+    auto q = items();
+    data::DataSource source(q.get());
+    QSignalSpy states(&source, &data::DataSource::stateChanged);
+    QSignalSpy fields(&source, &data::DataSource::fieldChanged);
+    QSignalSpy inserted(&source, &data::DataSource::rowInserted);
+    QSignalSpy removed(&source, &data::DataSource::rowRemoved);
+    QSignalSpy changed(&source, &data::DataSource::rowChanged);
+    QSignalSpy current(&source, &data::DataSource::currentChanged);
+    QSignalSpy reset(&source, &data::DataSource::dataSetChanged);
+
+    q->edit();
+    q->fieldByName("nome").setValue("novo");
+    QCOMPARE(fields.size(), 1);
+    QCOMPARE(fields.at(0).at(0).value<data::Field *>(), &q->fieldByName("nome"));
+    q->post();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0);
+    q->append();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(0).toInt(), 3);
+    q->cancel();
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(current.last().at(0).toInt(), 2);
+    QCOMPARE(states.size(), 4);   // edit, browse, insert, browse
+    QCOMPARE(states.last().at(0).value<Query::State>(), Query::State::Browse);
+
+    // a control stores its pending text when the record is posted, and may stop the post
+    QString pending = QStringLiteral("digitado");
+    auto control = std::make_unique<QObject>();
+    source.addRecordUpdater(control.get(), [&] {
+        if (pending == "inválido")
+            throw data::Abort();
+        q->fieldByName("nome").setValue(pending);
+    });
+    q->edit();
+    q->post();
+    QCOMPARE(q->fieldByName("nome").asString(), QStringLiteral("digitado"));
+    pending = QStringLiteral("inválido");
+    q->edit();
+    QVERIFY_THROWS_EXCEPTION(data::Abort, q->post());
+    QCOMPARE(q->state(), Query::State::Edit);
+    q->cancel();
+    control.reset();   // a control that is gone no longer takes part
+
+    // bulk work without notifications ends in one refresh
+    reset.clear();
+    changed.clear();
+    q->disableControls();
+    for (q->first(); !q->eof(); q->next()) {
+        q->edit();
+        q->fieldByName("valor").setValue(0);
+        q->post();
+    }
+    q->enableControls();
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(reset.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
