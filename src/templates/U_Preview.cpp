@@ -166,15 +166,20 @@ qreal PageViewer::scale() const
 
 void PageViewer::print()
 {
-    if (!pageCount())
+    print(m_document, this);
+}
+
+void PageViewer::print(const report::Document &document, QWidget *parent)
+{
+    if (!document.pageCount())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_document.pageLayout());
-    printer.setDocName(m_document.title());
+    printer.setPageLayout(document.pageLayout());
+    printer.setDocName(document.title());
     const PrintDialog &dialog = printDialog() ? printDialog() : qtPrintDialog;
-    if (!dialog(printer, pageCount(), this))
+    if (!dialog(printer, document.pageCount(), parent))
         return;
-    if (!m_document.print(printer))
+    if (!document.print(printer))
         throw std::runtime_error("Não foi possível imprimir o relatório.");
 }
 

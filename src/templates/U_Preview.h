@@ -61,6 +61,8 @@ public:
 
     //! Asks for the printer in the print dialog and prints the pages chosen.
     void print();
+    //! The same for a document printed without a preview.
+    static void print(const report::Document &document, QWidget *parent);
     //! Asks for a file name and writes the pages to it as PDF.
     void saveAsPdf();
 
