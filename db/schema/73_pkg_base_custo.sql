@@ -133,7 +133,7 @@ BEGIN
         RAISE EXCEPTION 'Operação de importação inválida: % (use A para atualizar ou S para sobrepor).',
                         coalesce(p_operacao, 'vazia');
     END IF;
-    PERFORM FROM velqa_cst.base_custo WHERE id_base_custo = p_id_base_custo FOR UPDATE;
+    PERFORM FROM velqa_cst.base_custo WHERE id_base_custo = p_id_base_custo FOR NO KEY UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'O período de custeio % não existe; nenhum preço foi importado.', p_id_base_custo;
     END IF;
@@ -141,7 +141,7 @@ BEGIN
     IF p_operacao = 'S' THEN
         DELETE FROM velqa_cst.base_custo_referencia WHERE id_base_custo = p_id_base_custo;
     END IF;
-    INSERT INTO velqa_cst.base_custo_referencia AS r (id_base_custo_referencia, id_base_custo, id_produto, preco_unitario)
+    INSERT INTO velqa_cst.base_custo_referencia (id_base_custo_referencia, id_base_custo, id_produto, preco_unitario)
     SELECT nextval('velqa_cst.sq_base_custo_referencia'), p_id_base_custo, u.id_produto, u.preco_unitario
       FROM velqa_cst.base_custo_referencia_tmp_ultimos() u
     ON CONFLICT ON CONSTRAINT uk_base_custo_referencia
