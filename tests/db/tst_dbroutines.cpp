@@ -295,7 +295,8 @@ void tst_DbRoutines::errorMessageOfADeadlock()
     exec(db, QStringLiteral("update velqa_cst.mercado set tipo = tipo where id_mercado = 2"));
     goOn.set_value();
     const QSqlDatabase watch = TestDatabase::connect(QStringLiteral("watch"));
-    QTRY_VERIFY(count(watch, QStringLiteral("select count(*) from pg_locks where not granted")) > 0);
+    QTRY_VERIFY(count(watch, QStringLiteral("select count(*) from pg_stat_activity "
+                                            "where datname = current_database() and wait_event_type = 'Lock'")) > 0);
 
     const QSqlError error = tryExec(db, QStringLiteral("update velqa_cst.mercado set tipo = tipo where id_mercado = 1"));
     exec(db, QStringLiteral("rollback"));
