@@ -102,7 +102,7 @@ public:
         return m_values[size_t(row) * size_t(m_columnCount) + size_t(column)];
     }
 
-    // --- Navigation (each posts a pending edit first, as Delphi's browse check) -------
+    // --- Navigation (each first posts a changed record or drops an untouched one) ----
     //! Index of the current row; -1 when there is none.
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
