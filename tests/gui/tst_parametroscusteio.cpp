@@ -53,6 +53,9 @@ private Q_SLOTS:
     void periodRules_data();
     void periodRules();
     void newRowGetsItsKeyAndPassesWithEmptyEnd();
+    void doubleClickEditsThePeriodInTheUnitWindow();
+    void deletePeriod_data();
+    void deletePeriod();
     void lostConnectionDuringSaveWritesNothing();
 
 private:
@@ -301,6 +304,59 @@ void TestParametrosCusteio::newRowGetsItsKeyAndPassesWithEmptyEnd()
     QVERIFY(ui::guarded([&periods] { periods.post(); }));
     QVERIFY(m_asked.isEmpty());
     periods.cancelUpdates();
+}
+
+void TestParametrosCusteio::doubleClickEditsThePeriodInTheUnitWindow()
+{
+    open(2);
+    moveTo(223);
+    data::Query &periods = *m_window->MainTable;
+    bool shownEditing = false;
+    QTimer::singleShot(0, m_window, [&] {
+        QTRY_VERIFY(F_ParametrosCusteioUnidadesDetalhe->isVisible());
+        shownEditing = periods.state() == data::Query::State::Edit
+            && periods.fieldByName(QStringLiteral("ID_BASE_CUSTO")).asFloat() == 223;
+        F_ParametrosCusteioUnidadesDetalhe->hide();
+    });
+    Q_EMIT m_window->cxGrid1DBBandedTableView1->doubleClicked();
+    QVERIFY(shownEditing);
+    QCOMPARE(periods.state(), data::Query::State::Browse);
+}
+
+void TestParametrosCusteio::deletePeriod_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("referenced");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("confirmed") << int(ui::mrYes) << false << true;
+    QTest::newRow("declined") << int(ui::mrNo) << false << false;
+    QTest::newRow("refused by a reference") << int(ui::mrYes) << true << false;
+}
+
+void TestParametrosCusteio::deletePeriod()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, referenced);
+    QFETCH(bool, deleted);
+    if (referenced) {
+        exec(m_checker, QStringLiteral("create table tst_uso_periodo (id_base_custo numeric(10)"
+                                       " references velqa_cst.base_custo)"));
+        exec(m_checker, QStringLiteral("insert into tst_uso_periodo values (224)"));
+    }
+    open(2);
+    data::Query &periods = *m_window->MainTable;
+    moveTo(224);
+    m_answer = answer;
+    m_window->B_ExcluiPeriodo->click();
+
+    QCOMPARE(m_asked.value(0).text, TF_DetailGrid5::IDS_0());
+    QCOMPARE(m_asked.size(), referenced ? 2 : 1);
+    if (referenced)
+        QCOMPARE(m_asked.last().icon, ui::MessageBox::Error);
+    QVERIFY(!DataModule_Library->Database1->inTransaction());
+    QCOMPARE(periods.locate(QStringLiteral("ID_BASE_CUSTO"), 224.0), !deleted);
+    QCOMPARE(stored(QStringLiteral("select count(*) from velqa_cst.base_custo where id_base_custo = 224")).toInt(),
+             deleted ? 0 : 1);
 }
 
 void TestParametrosCusteio::lostConnectionDuringSaveWritesNothing()
