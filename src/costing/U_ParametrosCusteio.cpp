@@ -2,7 +2,6 @@
 
 #include "DataGrid.h"
 #include "DataSource.h"
-#include "Database.h"
 #include "DbLookupComboBox.h"
 #include "Field.h"
 #include "GridColumn.h"
