@@ -1,0 +1,514 @@
+#include "C_PesquisaGlobal5.h"
+
+#include "Abort.h"
+#include "C_Form5.h"
+#include "CursorGuard.h"
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "Field.h"
+#include "GridColumn.h"
+#include "Guard.h"
+#include "Query.h"
+#include "StatementMarkers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
+
+const QString TF_PesquisaGlobal5::ValorParam = QStringLiteral("VALOR_PESQUISA");
+
+namespace {
+
+//! Index of the last line that contains the marker; 0 when none does.
+int markerLine(const QStringList &lines, const QString &marker)
+{
+    return std::max(lastLineContaining(lines, marker), 0);
+}
+
+bool isRowId(const QString &name)
+{
+    return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+}
+
+//! Removes leading and trailing blanks and control characters.
+QString trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+//! Turns only the letters of one ASCII range into the other case.
+QString convertAscii(QString text, char from, char to)
+{
+    for (QChar &c : text)
+        if (c.unicode() >= from && c.unicode() <= from + 25)
+            c = QChar(c.unicode() - from + to);
+    return text;
+}
+
+// Column names are written as the grid shows them: wrapperEnd() gives the
+// wrapped statement's columns exactly those names.
+QString orderBy(const QString &fieldName)
+{
+    return QLatin1String("ORDER BY ") + quotedIdentifier(fieldName);
+}
+
+// The statement's own column names are whatever the server made of them,
+// while the grid, the column list and the conditions use the names as the
+// data layer presents them (unquoted names in capitals). Renaming the
+// wrapped statement's columns to the presented names makes every quoted name
+// the dialog writes refer to the column the user sees.
+QString wrapperEnd(const QString &databaseName, const QString &sql)
+{
+    const QString alias = QStringLiteral(") PESQUISA");
+    data::Query probe;
+    probe.setDatabaseName(databaseName);
+    probe.setSql({QStringLiteral("SELECT * FROM ("), sql, alias, QStringLiteral("WHERE 1 = 0")});
+    probe.open();
+    QStringList names;
+    for (int i = 0; i < probe.fieldCount(); ++i)
+        names << quotedIdentifier(probe.field(i).fieldName());
+    return alias + QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    resize(540, 438);
+
+    // Toolbar strip
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+
+    Panel_TopToolBar = new QFrame(Panel_ToolBar);
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setFixedHeight(5);
+
+    ToolBar2 = new QToolBar(Panel_ToolBar);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(30);
+    ToolBar2->setMovable(false);
+    ToolBar2->setIconSize(QSize(12, 12));
+    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+
+    auto button = [this](const char *name, QStyle::StandardPixmap icon) {
+        return TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar2);
+    };
+    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
+    ToolBar2->addWidget(B_OK);
+    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
+    ToolBar2->addWidget(B_Cancela);
+    B_Localiza = button("B_Localiza", QStyle::SP_FileDialogContentsView);
+    B_Localiza->setEnabled(false);
+    m_localizaItem = ToolBar2->addWidget(B_Localiza);
+    B_Tabela = new QToolButton(ToolBar2);
+    B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
+    B_Tabela->hide();
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(2);
+
+    auto *bar = new QVBoxLayout(Panel_ToolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    bar->addWidget(Panel_TopToolBar);
+    bar->addWidget(ToolBar2);
+    bar->addWidget(Bevel_Panel);
+
+    // Search panel
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(54);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(8, 16, 145, 22);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setGeometry(157, 16, 95, 22);
+    // Operators are words of the statement, not texts of the language.
+    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                         QStringLiteral(">="), QStringLiteral("<>")});
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setGeometry(256, 16, 182, 22);
+    RadioMaiuscula = new QRadioButton(Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setGeometry(446, 2, 92, 17);
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioMinuscula->setGeometry(446, 19, 92, 17);
+    RadioIdentico = new QRadioButton(Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    RadioIdentico->setGeometry(446, 36, 92, 17);
+
+    // Rows
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->afterOpen = [this](data::Query &dataSet) { QueryAfterOpen(dataSet); };
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setLocalSorting(false); // a title click orders the statement instead
+    ui::GridStyleSheet styles = DBGrid1->styles();
+    QFont titles = styles.header.font.value_or(DBGrid1->font());
+    titles.setBold(true);
+    styles.header.font = titles;
+    DBGrid1->setStyles(styles);
+    DBGrid1->setDataSource(DataSource1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    // Context menus; the window's shortcuts act anywhere in it.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    OK1 = PopupMenu1->addAction(QString());
+    OK1->setObjectName(QStringLiteral("OK1"));
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = PopupMenu1->addAction(QString());
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    addActions({Pesquisar1, OK1, Cancela1});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->mapToGlobal(at)); });
+
+    // Enter in the search box is taken by Word_SearchKeyDown (see
+    // eventFilter), so its menu shortcut only labels the item.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addAction(QString());
+    Localizar1->setObjectName(QStringLiteral("Localizar1"));
+    Localizar1->setShortcut(Qt::Key_Return);
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    Word_Search->installEventFilter(this);
+
+    auto on = [this](auto *sender, auto signal, auto handler) {
+        connect(sender, signal, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(B_OK, &QToolButton::clicked, &TF_PesquisaGlobal5::B_OKClick);
+    on(B_Cancela, &QToolButton::clicked, &TF_PesquisaGlobal5::B_CancelaClick);
+    on(B_Localiza, &QToolButton::clicked, &TF_PesquisaGlobal5::B_LocalizaClick);
+    on(Word_Search, &QLineEdit::textChanged, &TF_PesquisaGlobal5::Word_SearchChange);
+    on(DBGrid1, &ui::DataGrid::doubleClicked, &TF_PesquisaGlobal5::DBGrid1DblClick);
+    on(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal5::Pesquisar1Click);
+    on(OK1, &QAction::triggered, &TF_PesquisaGlobal5::OK1Click);
+    on(Cancela1, &QAction::triggered, &TF_PesquisaGlobal5::Cancela1Click);
+    on(Localizar1, &QAction::triggered, &TF_PesquisaGlobal5::Localizar1Click);
+    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
+            [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
+
+    retranslateUi();
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
+
+void TF_PesquisaGlobal5::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    B_Tabela->setText(tr("&Tabela"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    Pesquisar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("Localizar"));
+}
+
+void TF_PesquisaGlobal5::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString &OrderField)
+{
+    Query->close();
+    Query->clearSql();
+    Query->addSql(QStringLiteral("SELECT * FROM ("));
+    Query->addSql(SQL);
+    Query->addSql(wrapperEnd(Query->databaseName(), SQL));
+    Query->addSql(ClausulaWhere);
+    Query->addSql(ClausulaOrderBy);
+    if (!OrderField.isEmpty())
+        Query->addSql(orderBy(OrderField.trimmed()));
+
+    // The rows are never held between calls, whatever ends this one.
+    struct Closer {
+        data::Query *query;
+        ~Closer() { query->close(); }
+    } closer{Query};
+    Query->open();
+    DBGrid1->fitColumnsToContent();
+
+    if (Style == pgWordSearch) {
+        setLocalizaVisible(true);
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+        ComboBox1->clear();
+        int rowId = -1;
+        for (int i = 0; i < Query->fieldCount(); ++i) {
+            const QString name = Query->field(i).fieldName();
+            ComboBox1->addItem(name);
+            if (isRowId(name))
+                rowId = i;
+        }
+        // DefaultField counts the ROWID column, so it is dropped only now.
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        if (rowId >= 0) {
+            const bool selected = ComboBox1->currentIndex() == rowId;
+            ComboBox1->removeItem(rowId);
+            if (selected)
+                ComboBox1->setCurrentIndex(-1);
+        }
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        Tag = 1;
+    } else {
+        setLocalizaVisible(false);
+        Panel1->hide();
+        Pesquisar1->setEnabled(false);
+        Tag = 0;
+    }
+
+    // A search that failed left the query closed: confirming then picks nothing.
+    if (exec() != QDialog::Accepted || !Query->isActive())
+        return {};
+    if (ResultField < 1 || ResultField > Query->fieldCount())
+        throw std::out_of_range("Open: ResultField is not a column of the statement");
+    return Query->field(ResultField - 1).value();
+}
+
+TF_PesquisaGlobal5::TComparacao TF_PesquisaGlobal5::Predicado(const QString &operador, const QString &valor)
+{
+    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+                                            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    const QString marker = QLatin1Char(':') + ValorParam;
+    const QString value = trimmed(valor);
+    if (operador == QLatin1String("Iniciado"))
+        return {QLatin1String("LIKE ") + marker, value + QLatin1Char('%')};
+    if (operador == QLatin1String("Finalizado"))
+        return {QLatin1String("LIKE ") + marker, QLatin1Char('%') + value};
+    if (operador == QLatin1String("Contendo"))
+        return {QLatin1String("LIKE ") + marker, QLatin1Char('%') + value + QLatin1Char('%')};
+    if (comparisons.contains(operador))
+        return {operador + QLatin1Char(' ') + marker, value};
+    throw std::invalid_argument("Predicado: unknown operator");
+}
+
+// A toolbar shows and hides its buttons through their actions.
+void TF_PesquisaGlobal5::setLocalizaVisible(bool visible)
+{
+    m_localizaItem->setVisible(visible);
+}
+
+void TF_PesquisaGlobal5::FormShow()
+{
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui::guarded([this] { FormShow(); });
+}
+
+void TF_PesquisaGlobal5::B_OKClick()
+{
+    accept();
+}
+
+void TF_PesquisaGlobal5::B_CancelaClick()
+{
+    reject();
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick()
+{
+    {
+        ui::CursorGuard hourglass;
+        QStringList lines = Query->sql();
+        const int w = markerLine(lines, ClausulaWhere);
+        const int o = markerLine(lines, ClausulaOrderBy);
+        if (o > w)
+            lines.remove(w, o - w); // the marker and an earlier condition; the ordering stays
+
+        const QString column = quotedIdentifier(ComboBox1->currentText());
+        QString expression = column;
+        QString value = Word_Search->text();
+        if (RadioMaiuscula->isChecked()) {
+            expression = QLatin1String("Upper(") + column + QLatin1Char(')');
+            value = convertAscii(value, 'a', 'A');
+        } else if (RadioMinuscula->isChecked()) {
+            expression = QLatin1String("Lower(") + column + QLatin1Char(')');
+            value = convertAscii(value, 'A', 'a');
+        }
+        const TComparacao comparison = Predicado(ComboBox2->currentText(), value);
+        lines.insert(w, ClausulaWhere);
+        lines.insert(w + 1, QLatin1String("WHERE ") + expression + QLatin1Char(' ') + comparison.sql);
+        Query->setSql(lines);
+        Query->paramByName(ValorParam).setAsString(comparison.valor);
+        Query->open();
+    }
+
+    if (Query->isEmpty())
+        return;
+    // Only the first two rows matter: one is confirmed at once, several are offered.
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        throw data::Abort();
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+bool TF_PesquisaGlobal5::Word_SearchKeyDown(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    ui::guarded([this] { B_LocalizaClick(); });
+    return true;
+}
+
+bool TF_PesquisaGlobal5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Word_Search) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept(); // no window shortcut (OK1) here: the key press itself searches
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            return Word_SearchKeyDown(static_cast<QKeyEvent *>(event));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::GridColumn *Column)
+{
+    ui::CursorGuard hourglass;
+    QStringList lines = Query->sql();
+    const int o = markerLine(lines, ClausulaOrderBy);
+    lines.remove(o, lines.size() - o);
+    lines << ClausulaOrderBy << orderBy(Column->fieldName());
+    Query->setSql(lines);
+    Query->open();
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(data::Query &)
+{
+    buildColumns();
+    for (ui::GridColumn *column : DBGrid1->columns())
+        column->setVisible(!isRowId(column->fieldName()));
+}
+
+// One grid column per field, in statement order, titled by the column alias;
+// kept as they are while the fields stay the same (searches, orderings).
+void TF_PesquisaGlobal5::buildColumns()
+{
+    QStringList fields;
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        fields << Query->field(i).fieldName();
+    QStringList shown;
+    for (const ui::GridColumn *column : DBGrid1->columns())
+        shown << column->fieldName();
+    if (fields == shown)
+        return;
+    while (!DBGrid1->columns().isEmpty())
+        DBGrid1->removeColumn(DBGrid1->columns().constLast());
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        DBGrid1->addColumn(QStringLiteral("DBGrid1Column%1").arg(i + 1), fields.at(i),
+                           Query->field(i).displayLabel());
+}
+
+void TF_PesquisaGlobal5::Pesquisar1Click()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5::OK1Click()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click()
+{
+    B_LocalizaClick();
+    DBGrid1->setFocus();
+}
