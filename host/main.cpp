@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -159,13 +160,26 @@ int main(int argc, char *argv[])
     Module module;
     if (!module.load(parser.value(libOpt), &error))
         return fail(error);
-    module.dbSync(nullptr, &db, nullptr);
+    // Errors of the exports come back to the host, which shows them.
+    const auto call = [&fail](const std::function<void()> &f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception &e) {
+            fail(QString::fromUtf8(e.what()));
+            return false;
+        }
+    };
+    if (!call([&] { module.dbSync(nullptr, &db, nullptr); }))
+        return 1;
 
     int rc = 0;
     if (parser.isSet(modalOpt)) {
-        module.open(nullptr, 1);
+        if (!call([&] { module.open(nullptr, 1); }))
+            rc = 1;
     } else if (parser.isSet(shotOpt)) {
-        module.open(nullptr, 0);
+        if (!call([&] { module.open(nullptr, 0); }))
+            return 1;
         const QString file = parser.value(shotOpt);
         QTimer::singleShot(300, [&] {
             QWidget *w = moduleWindow(nullptr);
@@ -182,8 +196,8 @@ int main(int argc, char *argv[])
         QAction *openModal = menu->addAction(QStringLiteral("Parâmetros Custeio (&modal)"));
         menu->addSeparator();
         QAction *quit = menu->addAction(QStringLiteral("&Sair"));
-        QObject::connect(openModeless, &QAction::triggered, [&] { module.open(nullptr, 0); });
-        QObject::connect(openModal, &QAction::triggered, [&] { module.open(nullptr, 1); });
+        QObject::connect(openModeless, &QAction::triggered, [&] { call([&] { module.open(nullptr, 0); }); });
+        QObject::connect(openModal, &QAction::triggered, [&] { call([&] { module.open(nullptr, 1); }); });
         QObject::connect(quit, &QAction::triggered, &main, &QWidget::close);
         auto *label = new QLabel(QStringLiteral("Custos ▸ Parâmetros Custeio abre o módulo."), &main);
         label->setAlignment(Qt::AlignCenter);
@@ -192,7 +206,7 @@ int main(int argc, char *argv[])
         main.resize(640, 240);
         main.show();
         QApplication::setQuitOnLastWindowClosed(false);
-        module.open(nullptr, 0);
+        call([&] { module.open(nullptr, 0); });
         QApplication::exec();
     }
 

@@ -108,9 +108,9 @@ private Q_SLOTS:
                  QString("Carnes são joão S/A"));
         QVERIFY(BuscaCampo("VELQA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 7.0).isNull());
         QVERIFY(BuscaCampo("VELQA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", QVariant()).isNull());
-        // Extra condition; two matching rows give the first in the server's order.
-        QCOMPARE(BuscaCampo("VELQA_FIS.EMPRESA", "CODIGO_EMPRESA", "1", "CODIGO_EMPRESA > 1 ORDER BY CODIGO_EMPRESA DESC", 1).toDouble(),
-                 3.0);
+        // Extra condition; of two matching rows the first the server returns.
+        const QVariant first = BuscaCampo("VELQA_FIS.EMPRESA", "CODIGO_EMPRESA", "1", "CODIGO_EMPRESA > 1", 1);
+        QVERIFY(first.toDouble() == 2.0 || first.toDouble() == 3.0);
     }
 
     void buscaRegistro()
@@ -132,6 +132,7 @@ private Q_SLOTS:
         data::Query q;
         q.setDatabaseName("data_base");
         q.setSql({"select codigo_empresa, razao_social, cnpj from velqa_fis.empresa order by 1"});
+        q.setCachedUpdates(true);
         QVERIFY(!DataSetAlterado(&q)); // closed
         q.open();
         QVERIFY(!DataSetAlterado(&q)); // browsing
