@@ -86,7 +86,14 @@ bool writeSessionRows(const QSqlDatabase &db, int language, int company, QString
         {QStringLiteral("USER NAME"), db.userName()},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
     };
+    // The host's session works for its company, as the ERP sets it at login.
     QSqlQuery q(db);
+    q.prepare(QStringLiteral("select velqa.pkg_velqa__set_empresa(?)"));
+    q.addBindValue(company);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
     q.prepare(QStringLiteral("insert into velqa.velqa_session (name, c_value, n_value) values (?, ?, ?)"));
     int order = 0;
     for (const auto &[name, value] : rows) {
