@@ -44,6 +44,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(30);
     ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(12, 12));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
     Panel_Separator_1 = new QWidget(ToolBar1);
     Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));

@@ -2,6 +2,7 @@
 // Shows the hourglass cursor for the lifetime of the guard and restores the
 // previous cursor when it ends, also when an exception leaves the scope.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace ui {

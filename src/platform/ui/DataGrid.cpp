@@ -59,6 +59,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     m_delegate = new GridDelegate(this);
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
+    header->setSectionsClickable(true); // the view reset it when it took the header
     m_view->setTabKeyNavigation(false);
 
     m_bandHeader = new GridBandHeader(this);
@@ -280,6 +281,7 @@ void DataGrid::setReadOnly(bool readOnly)
 void DataGrid::setNavigation(Navigation navigation)
 {
     m_navigation = navigation;
+    m_view->setTabKeyNavigation(navigation == Navigation::Cells);
 }
 
 void DataGrid::setLocalSorting(bool on)
@@ -425,7 +427,9 @@ void DataGrid::syncToQuery(const QModelIndex &current, const QModelIndex &)
 {
     data::Query *q = query();
     const int rec = m_model->record(current);
-    if (!q || rec < 0 || rec == q->currentRow() || m_syncing)
+    // While rows come and go the view moves its current row by itself: that
+    // is no user move, and the query (which is changing) is not told.
+    if (!q || rec < 0 || rec == q->currentRow() || m_syncing || m_model->isChanging())
         return;
     bool allowed = true;
     if (canFocusRecord)
@@ -512,7 +516,7 @@ bool DataGrid::canEdit(GridColumn *column) const
 {
     const data::Query *q = query();
     return column && !m_readOnly && isEnabled() && !column->isReadOnly() && q && q->isActive()
-        && column->field() && (m_source->autoEdit() || editing(q));
+        && q->cachedUpdates() && column->field() && (m_source->autoEdit() || editing(q));
 }
 
 bool DataGrid::startEditing()
@@ -550,6 +554,7 @@ bool DataGrid::commitEditor()
     QWidget *editor = m_editor;
     const QModelIndex index = m_editIndex;
     GridColumn *column = m_columns.value(index.column());
+    QVariant value = GridDelegate::editorValue(editor);
     return ui::guarded([&] {
         data::Query *q = query();
         const int rec = m_model->record(index);
@@ -559,7 +564,6 @@ bool DataGrid::commitEditor()
             withFlag(m_syncing, [&] { q->setCurrentRow(rec); });
         if (q->state() == data::Query::State::Browse)
             q->edit();
-        QVariant value = GridDelegate::editorValue(editor);
         if (column->onValidate) {
             const QString error = column->onValidate(value);
             if (!error.isEmpty())
@@ -723,14 +727,14 @@ bool DataGrid::gridKey(QKeyEvent *event)
         }
         return false;
     case Qt::Key_Insert:
-        if (mods != Qt::NoModifier || !m_allowInsert || m_readOnly || !q || !q->isActive())
+        if (mods != Qt::NoModifier || !m_allowInsert || m_readOnly || !q || !q->isActive() || !q->cachedUpdates())
             return false;
         q->insert();
         if (!visibleColumns().isEmpty())
             setFocusedColumn(visibleColumns().first());
         return true;
     case Qt::Key_Delete:
-        if (mods != Qt::ControlModifier || !m_allowDelete || m_readOnly || !q || q->isEmpty())
+        if (mods != Qt::ControlModifier || !m_allowDelete || m_readOnly || !q || q->isEmpty() || !q->cachedUpdates())
             return false;
         if (MessageBox::show(GridLocalizer::text(GridLocalizer::DeleteRecordQuestion), MessageBox::Question,
                              MessageBox::YesNo) == mrYes)

@@ -45,7 +45,6 @@ void DbLookupComboBox::setListSource(data::DataSource *source)
 
 void DbLookupComboBox::reloadList()
 {
-    const QVariant shown = keyValue();
     clear();
     data::Query *list = m_listSource ? m_listSource->dataSet() : nullptr;
     if (list && list->isActive()) {
@@ -58,7 +57,7 @@ void DbLookupComboBox::reloadList()
         }
     }
     if (m_link->fieldName().isEmpty())
-        setCurrentIndex(indexOfKey(shown));
+        setCurrentIndex(indexOfKey(m_selected));
     else
         reload();
 }
@@ -78,6 +77,7 @@ QVariant DbLookupComboBox::keyValue() const
 
 void DbLookupComboBox::setKeyValue(const QVariant &key)
 {
+    m_selected = key;
     setCurrentIndex(indexOfKey(key));
 }
 
@@ -91,8 +91,10 @@ void DbLookupComboBox::reload()
 
 void DbLookupComboBox::choose(int index)
 {
-    if (m_link->fieldName().isEmpty())
+    if (m_link->fieldName().isEmpty()) {
+        m_selected = itemData(index);
         return;
+    }
     bool written = false;
     ui::guarded([&] {
         data::Field *f = m_link->field();

@@ -49,6 +49,7 @@ private:
     QString m_keyField;
     QString m_listField;
     QList<QMetaObject::Connection> m_listConnections;
+    QVariant m_selected; // the key an unbound selector shows, kept while its list reloads
 };
 
 } // namespace ui

@@ -72,14 +72,15 @@ bool FieldLink::editing() const
 
 bool FieldLink::canModify() const
 {
-    return field() && (editing() || m_source->autoEdit());
+    const data::Field *f = field();
+    return f && f->dataSet()->cachedUpdates() && (editing() || m_source->autoEdit());
 }
 
 bool FieldLink::edit()
 {
     if (editing())
         return true;
-    if (!field() || !m_source->autoEdit())
+    if (!canModify())
         return false;
     field()->dataSet()->edit();
     return editing();

@@ -29,8 +29,8 @@ public:
     bool hasValue() const;
     //! True when the data set is being edited or inserted.
     bool editing() const;
-    //! True when input may go into the field: editing, or browsing with
-    //! automatic editing switched on.
+    //! True when input may go into the field: the data set can be modified
+    //! (cached updates) and is editing, or browses with automatic editing on.
     bool canModify() const;
     //! Puts the data set into edit state when it browses and may edit by
     //! itself; returns whether it is editing now. Throws what edit() throws.

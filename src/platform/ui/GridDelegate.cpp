@@ -163,7 +163,10 @@ void GridDelegate::paintRecord(QPainter *painter, const QStyleOptionViewItem &op
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QFontMetrics metrics(m_grid->styles().content.font.value_or(option.font));
-    const int width = metrics.horizontalAdvance(index.data().toString()) + 10;
+    const GridColumn *column = m_grid->columns().value(index.column());
+    const int width = column && column->editor() == GridColumn::Editor::CheckBox
+                          ? 24
+                          : metrics.horizontalAdvance(index.data().toString()) + 10;
     return QSize(width, metrics.height() + 6);
 }
 
@@ -275,6 +278,10 @@ bool GridDelegate::editorModified(const QWidget *editor)
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // The row's data change while the user types (the record starts editing,
+    // another field is set): what was typed stays.
+    if (editor->property(loadedProperty).isValid() && editorModified(editor))
+        return;
     GridColumn *column = m_grid->columns().value(index.column());
     const QVariant value = index.data(Qt::EditRole);
     if (qobject_cast<QComboBox *>(editor) || !column->field())

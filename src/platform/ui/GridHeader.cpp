@@ -10,7 +10,6 @@ namespace ui {
 GridHeader::GridHeader(DataGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
 {
     setObjectName(QStringLiteral("header"));
-    setSectionsClickable(true);
     setSectionsMovable(false);
     setHighlightSections(false);
     setStretchLastSection(false);
@@ -21,6 +20,23 @@ QSize GridHeader::sizeHint() const
 {
     const QFont font = m_grid->styles().header.font.value_or(this->font());
     return QSize(QHeaderView::sizeHint().width(), QFontMetrics(font).height() + 8);
+}
+
+// Right of the last column the header keeps its colour.
+void GridHeader::paintEvent(QPaintEvent *event)
+{
+    QHeaderView::paintEvent(event);
+    int right = 0;
+    for (int section = 0; section < count(); ++section)
+        if (!isSectionHidden(section))
+            right = qMax(right, sectionViewportPosition(section) + sectionSize(section));
+    if (right < viewport()->width()) {
+        QPainter painter(viewport());
+        const QRect rest(right, 0, viewport()->width() - right, viewport()->height());
+        painter.fillRect(rest, m_grid->styles().header.color.value_or(QColor(212, 208, 200)));
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(rest.bottomLeft(), rest.bottomRight());
+    }
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

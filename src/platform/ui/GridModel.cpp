@@ -95,6 +95,7 @@ int GridModel::fieldIndex(GridColumn *column) const
 
 void GridModel::rebuild()
 {
+    const bool outer = !std::exchange(m_changing, true);
     beginResetModel();
     m_order.clear();
     m_position.clear();
@@ -167,6 +168,8 @@ void GridModel::rebuild()
         }
     }
     endResetModel();
+    if (outer)
+        m_changing = false;
 }
 
 void GridModel::changed()
@@ -192,11 +195,13 @@ void GridModel::recordInserted(int row)
         rebuild();
         return;
     }
+    m_changing = true;
     m_pendingInsert = row;
     beginInsertRows({}, row, row);
     m_pendingInsert = -1;
     ++m_rowCount;
     endInsertRows();
+    m_changing = false;
 }
 
 void GridModel::recordRemoved(int row)
@@ -206,11 +211,13 @@ void GridModel::recordRemoved(int row)
         rebuild();
         return;
     }
+    m_changing = true;
     m_pendingRemove = row;
     beginRemoveRows({}, row, row);
     m_pendingRemove = -1;
     --m_rowCount;
     endRemoveRows();
+    m_changing = false;
 }
 
 void GridModel::recordChanged(int row)

@@ -37,6 +37,8 @@ public:
     QModelIndex indexOfRecord(int record, int column = 0) const;
 
     bool isGrouped() const { return !m_roots.empty(); }
+    //! True while rows are being added, removed or rebuilt.
+    bool isChanging() const { return m_changing; }
     //! Every group row (column 0), outer groups before their subgroups.
     QModelIndexList groupIndexes() const;
     //! The grouped column and key of a group row, and its number of records.
@@ -94,6 +96,7 @@ private:
     QPointer<data::DataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
 
+    bool m_changing = false;
     int m_rowCount = 0;               // records as the views know them
     int m_pendingInsert = -1;         // query row inserted but not yet announced
     int m_pendingRemove = -1;         // model row whose record already went away
