@@ -156,9 +156,10 @@ void GridModel::rebuild()
                     ++level;
                 for (int l = level; l < levels; ++l) {
                     const int parentNode = l == 0 ? -1 : open[size_t(l - 1)];
-                    std::vector<int> &siblings = parentNode < 0 ? m_roots : m_nodes[size_t(parentNode)].children;
-                    m_nodes.push_back({parentNode, l, int(siblings.size()), pos, pos, {}});
-                    siblings.push_back(int(m_nodes.size()) - 1);
+                    // The parent's list of children is looked up after the push: the push may move m_nodes.
+                    const int row = int(parentNode < 0 ? m_roots.size() : m_nodes[size_t(parentNode)].children.size());
+                    m_nodes.push_back({parentNode, l, row, pos, pos, {}});
+                    (parentNode < 0 ? m_roots : m_nodes[size_t(parentNode)].children).push_back(int(m_nodes.size()) - 1);
                     open[size_t(l)] = int(m_nodes.size()) - 1;
                 }
                 for (int l = 0; l < levels; ++l)
