@@ -15,7 +15,9 @@
 #include "Query.h"
 #include "TestDatabase.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -268,6 +270,32 @@ private Q_SLOTS:
         QCOMPARE(value.isValid() ? value.toString(QStringLiteral("dd/MM/yyyy")) : QString(), stored);
         QCOMPARE(f.data->lineEdit()->text(), shown);
         QCOMPARE(m_beeps, beeps);
+    }
+
+    void calendarPicksADate()
+    {
+        Form f;
+        QVERIFY(f.open());
+        f.data->showCalendar();
+        auto *popup = qobject_cast<QWidget *>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QPushButton *today = nullptr, *clear = nullptr;
+        for (QPushButton *button : popup->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Today"))
+                today = button;
+            if (button->text() == QLatin1String("Clear"))
+                clear = button;
+        }
+        QVERIFY(today && clear);
+        today->click();
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f.query.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
+        QCOMPARE(f.data->lineEdit()->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        f.data->showCalendar();
+        for (QPushButton *button : QApplication::activePopupWidget()->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Clear"))
+                button->click();
+        QVERIFY(f.query.fieldByName(QStringLiteral("DATA")).isNull());
     }
 
     void listsAndCheckWriteTheField()

@@ -238,6 +238,9 @@ private Q_SLOTS:
         QTest::keyClick(g.view(), Qt::Key_Down);                     // nor can the row be left
         QCOMPARE(g.query.currentRow(), 0);
         QVERIFY(g.grid->isEditing());
+        g.other->setFocus();                                         // nor the grid
+        QCOMPARE(QApplication::focusWidget(), g.textEditor());
+        QCOMPARE(m_errors.size(), 3);
         g.textEditor()->setText(QStringLiteral("maminha"));
         QTest::keyClick(g.textEditor(), Qt::Key_Return);
         QVERIFY(!g.grid->isEditing());

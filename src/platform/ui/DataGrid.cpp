@@ -331,16 +331,6 @@ void DataGrid::fitColumnsToContent()
     }
 }
 
-bool DataGrid::isHeaderVisible() const
-{
-    return !m_view->isHeaderHidden();
-}
-
-void DataGrid::setHeaderVisible(bool visible)
-{
-    m_view->setHeaderHidden(!visible);
-}
-
 void DataGrid::setStyles(const GridStyleSheet &sheet)
 {
     m_styles = sheet;
@@ -382,11 +372,6 @@ void DataGrid::setFocusedColumn(GridColumn *column)
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid() && column)
         m_view->setCurrentIndex(current.siblingAtColumn(column->index()));
-}
-
-QModelIndex DataGrid::cellIndex(int record, GridColumn *column) const
-{
-    return m_model->indexOfRecord(record, column ? column->index() : 0);
 }
 
 void DataGrid::moveToNextColumn()

@@ -89,8 +89,6 @@ public:
     void setAutoWidth(bool on);
     //! Sets every visible column's width to its content.
     void fitColumnsToContent();
-    bool isHeaderVisible() const;
-    void setHeaderVisible(bool visible);
 
     //! The style sheet that colours the grid ("Default" unless set).
     const GridStyleSheet &styles() const { return m_styles; }
@@ -167,7 +165,6 @@ private:
     void editorFocusLost(QFocusEvent *event);
     bool gridKey(QKeyEvent *event);
     void toggleCheck(const QModelIndex &index);
-    QModelIndex cellIndex(int record, GridColumn *column) const;
     QList<GridColumn *> visibleColumns() const;
 
     QPointer<data::DataSource> m_source;
