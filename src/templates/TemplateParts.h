@@ -1,0 +1,25 @@
+#pragma once
+// Parts the list and record templates share: the white toolbar strip with its
+// flat buttons and dividers, and the Enabled property of a control itself.
+
+#include <QStyle>
+
+class QFrame;
+class QString;
+class QToolButton;
+class QWidget;
+
+namespace templateparts {
+
+//! A white panel of a fixed height.
+QFrame *whitePanel(const QString &name, int height, QWidget *parent);
+//! A vertical divider line between groups of toolbar buttons.
+QFrame *divider(const QString &name, QWidget *parent);
+//! The horizontal line along the bottom of the toolbar strip.
+QFrame *bevel(const QString &name, QWidget *parent);
+//! A flat toolbar button: bold navy caption under its picture, grey when disabled.
+QToolButton *toolButton(const QString &name, QStyle::StandardPixmap picture, QWidget *toolBar);
+//! The control's own Enabled property, whatever the state of its containers.
+bool ownEnabled(const QWidget *widget);
+
+} // namespace templateparts
