@@ -354,6 +354,32 @@ private Q_SLOTS:
         QVERIFY(!g.view()->isExpanded(m->index(1, 0)));
     }
 
+    void nestedGroups()
+    {
+        Grid g;
+        g.grupo->setGroupIndex(0);
+        g.tipo->setGroupIndex(1);
+        g.valor->setGroupSummary(GridColumn::Summary::Sum, QStringLiteral("#,##0.00"));
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(g.open());
+        ui::GridModel *m = g.model();
+        QCOMPARE(m->rowCount(), 3);
+        QStringList tree;
+        for (const QModelIndex &group : m->groupIndexes())
+            tree << m->groupPath(group).join(QLatin1String(" / ")) + u'=' + QString::number(m->groupRecordCount(group));
+        QCOMPARE(tree, (QStringList{"Grupo: Aves=1", "Grupo: Aves / Tipo: =1", "Grupo: Bovinos=2",
+                                    "Grupo: Bovinos / Tipo: Tipo A=1", "Grupo: Bovinos / Tipo: Tipo B=1", "Grupo: Suinos=2",
+                                    "Grupo: Suinos / Tipo: Tipo A=1", "Grupo: Suinos / Tipo: Tipo B=1"}));
+        const QModelIndex suinos = m->index(2, 0);
+        QCOMPARE(m->rowCount(suinos), 3);                            // two types and the group footer
+        const QModelIndex typeB = m->index(1, 0, suinos);
+        QCOMPARE(m->record(m->index(0, 0, typeB)), 4);               // Costela
+        QCOMPARE(m->index(2, g.valor->index(), suinos).data().toString(), QStringLiteral("12,00"));
+        g.query.setCurrentRow(4);
+        QCOMPARE(g.grid->focusedRecord(), 4);
+        QVERIFY(g.view()->isExpanded(typeB));                        // the focused record is shown
+    }
+
     void navigationKeys_data()
     {
         QTest::addColumn<int>("navigation");

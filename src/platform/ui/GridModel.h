@@ -39,7 +39,7 @@ public:
     bool isGrouped() const { return !m_roots.empty(); }
     //! True while rows are being added, removed or rebuilt.
     bool isChanging() const { return m_changing; }
-    //! Every group row (column 0), outer groups before their subgroups.
+    //! Every group row (column 0), each followed by its subgroups.
     QModelIndexList groupIndexes() const;
     //! The grouped column and key of a group row, and its number of records.
     GridColumn *groupColumn(const QModelIndex &index) const;
