@@ -750,6 +750,14 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     grdOutrosParametrosReferencia = makeGrid("grdOutrosParametrosReferencia", dsBaseCustoReferencia, nullptr);
     {
         ui::DataGrid *g = grdOutrosParametrosReferencia;
+        cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"),
+                                       tr("Produto"), 130);
+        cxGridDBColumn3->setEditor(ui::GridColumn::Editor::Button);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO",
+                       tr("Descrição"), 360);
+        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO",
+                     tr("Preço"), 100);
+        // The grouping columns come last: a group row shows its title in the first column.
         ui::GridColumn *familia = g->addColumn(QStringLiteral("grdOutrosParametrosReferenciaFAMILIA"),
                                                QStringLiteral("FAMILIA"), tr("Família:"), 150);
         ui::GridColumn *grupo = g->addColumn(QStringLiteral("grdOutrosParametrosReferenciaGRUPO"),
@@ -760,13 +768,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
         }
         familia->setGroupIndex(0);
         grupo->setGroupIndex(1);
-        cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"),
-                                       tr("Produto"), 90);
-        cxGridDBColumn3->setEditor(ui::GridColumn::Editor::Button);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO",
-                       tr("Descrição"), 360);
-        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO",
-                     tr("Preço"), 100);
     }
     btnOutrosParametrosAddRef = speedButton("btnOutrosParametrosAddRef", Glyph::Add, {}, nullptr);
     btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, {}, nullptr);
@@ -1022,6 +1023,19 @@ void TF_ParametrosCusteioUnidadesDetalhe::edtEmpresaExit()
 
 namespace {
 
+//! Inserts a row into a grid's query; the new row starts in its first cell.
+void insertInto(ui::DataGrid *grid)
+{
+    grid->query()->insert();
+    for (ui::GridColumn *column : grid->columns()) {
+        if (column->isVisible()) {
+            grid->setFocusedColumn(column);
+            break;
+        }
+    }
+    grid->setFocus();
+}
+
 //! Asks before deleting the current row; the after-delete handler writes the deletion.
 void confirmAndDelete(data::Query &query)
 {
@@ -1037,7 +1051,7 @@ void confirmAndDelete(data::Query &query)
 
 void TF_ParametrosCusteioUnidadesDetalhe::B_AddProducaoClick()
 {
-    Q_Producao->insert();
+    insertInto(grdProducao);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::B_ExcluiProducaoClick()
@@ -1047,7 +1061,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::B_ExcluiProducaoClick()
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosAddMercadoClick()
 {
-    Q_BaseCustoMercado->insert();
+    insertInto(grdOutrosParametrosMercado);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModMercadoClick()
@@ -1087,7 +1101,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosAddProdExcecoesClic
     // A market row that got its market after the exceptions were emptied: show its exceptions first.
     if (!Q_ProdutoMercado->isActive())
         reopenExceptions(market);
-    Q_ProdutoMercado->insert();
+    insertInto(grdOutrosParametrosExcecoes);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModProdExcecoesClick()
@@ -1108,7 +1122,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosAddGrupoExcecoesCli
     const double market = requireMarket();
     if (!Q_BaseGrupo->isActive())
         reopenExceptions(market);
-    Q_BaseGrupo->insert();
+    insertInto(grdOutrosParametrosGrupoExecoes);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModGrupoExcecoesClick()
@@ -1126,7 +1140,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosExcGrupoExcecoesCli
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosAddCreditoClick()
 {
-    Q_BaseUF->insert();
+    insertInto(grdOutrosParametrosCredito);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModCreditoClick()
@@ -1141,7 +1155,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosExcCreditoClick()
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosAddRefClick()
 {
-    Q_BaseCustoReferencia->insert();
+    insertInto(grdOutrosParametrosReferencia);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModRefClick()
