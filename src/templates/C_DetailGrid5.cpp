@@ -233,6 +233,21 @@ void TF_DetailGrid5::AlteraRegistro(data::Query *MTable)
         MainTable->cancel();
 }
 
+namespace {
+
+// Undoes failed work. The failure that led here is what the user must see, so
+// a rollback that fails in turn (the connection is gone) does not replace it.
+void rollbackAfterFailure(data::Database &database) noexcept
+{
+    try {
+        if (database.inTransaction())
+            database.rollback();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 void TF_DetailGrid5::ExcluiRegistro(data::Query *MTable, bool Pergunta, int Retorno)
 {
     if (Pergunta)
@@ -251,8 +266,7 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query *MTable, bool Pergunta, int Reto
         if (database.inTransaction())
             database.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
+        rollbackAfterFailure(database);
         Cancela();
         throw;
     }
@@ -302,8 +316,7 @@ void TF_DetailGrid5::Grava()
         if (database.inTransaction())
             database.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
+        rollbackAfterFailure(database);
         Altera();
         throw;
     }

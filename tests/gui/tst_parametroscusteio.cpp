@@ -382,9 +382,7 @@ void TestParametrosCusteio::lostConnectionDuringSaveWritesNothing()
              QDate(2026, 12, 1));
     QVERIFY(m_asked.size() >= 2);
     QCOMPARE(m_asked.last().icon, ui::MessageBox::Error);
-    // The rollback on the dead connection fails too, and its empty error
-    // replaces the save's own.
-    QEXPECT_FAIL("", "a failed rollback hides the save's error message", Continue);
+    // The rollback on the dead connection fails too; the save's own error is the one shown.
     QVERIFY(!m_asked.last().text.isEmpty());
 }
 
