@@ -110,20 +110,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : QDialog(parent)
     for (QWidget *w : QList<QWidget *>{Template_Separator1, B_Novo, B_Grava, Template_Separator2, B_Sair})
         buttons->addWidget(w);
     buttons->addStretch();
-    auto *bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    templateparts::stackToolBar(Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("body"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(m_body, 1);
+    m_body = templateparts::bodyBelow(this, Panel_ToolBar);
 
     const auto item = [](QMenu *menu, const char *name, const QKeySequence &shortcut) {
         QAction *action = menu->addAction(QString());

@@ -65,24 +65,13 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : QDialog(parent)
         buttons->addWidget(w);
     buttons->addStretch();
 
-    auto *bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    templateparts::stackToolBar(Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     auto *top = new QVBoxLayout(Template_Panel1);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(Panel_ToolBar);
     top->addStretch();
 
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("body"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Template_Panel1);
-    layout->addWidget(m_body, 1);
+    m_body = templateparts::bodyBelow(this, Template_Panel1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -1,4 +1,5 @@
 #include "C_Form5.h"
+#include "TemplateParts.h"
 
 #include "DataGrid.h"
 #include "Guard.h"
@@ -58,20 +59,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     Bevel_Panel->setFrameShadow(QFrame::Sunken);
     Bevel_Panel->setFixedHeight(2);
 
-    auto *bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    templateparts::stackToolBar(Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("body"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(m_body, 1);
+    m_body = templateparts::bodyBelow(this, Panel_ToolBar);
 
     setClientSize(398, 210);
 }

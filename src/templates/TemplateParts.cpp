@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace templateparts {
 
@@ -51,6 +52,28 @@ QToolButton *toolButton(const QString &name, QStyle::StandardPixmap picture, QWi
 bool ownEnabled(const QWidget *widget)
 {
     return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void stackToolBar(QWidget *panel, QWidget *topStrip, QWidget *toolBar, QWidget *bevel)
+{
+    auto *bar = new QVBoxLayout(panel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    bar->addWidget(topStrip);
+    bar->addWidget(toolBar);
+    bar->addWidget(bevel);
+}
+
+QWidget *bodyBelow(QWidget *window, QWidget *toolBarArea)
+{
+    auto *body = new QWidget(window);
+    body->setObjectName(QStringLiteral("body"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBarArea);
+    layout->addWidget(body, 1);
+    return body;
 }
 
 } // namespace templateparts

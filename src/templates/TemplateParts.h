@@ -19,6 +19,11 @@ QFrame *divider(const QString &name, QWidget *parent);
 QFrame *bevel(const QString &name, QWidget *parent);
 //! A flat toolbar button: bold navy caption under its picture, grey when disabled.
 QToolButton *toolButton(const QString &name, QStyle::StandardPixmap picture, QWidget *toolBar);
+//! Stacks the toolbar strip: the top spacer, the toolbar and the bottom line.
+void stackToolBar(QWidget *panel, QWidget *topStrip, QWidget *toolBar, QWidget *bevel);
+//! Lays a window out as its toolbar area above a body that takes the rest;
+//! returns the body, named "body".
+QWidget *bodyBelow(QWidget *window, QWidget *toolBarArea);
 //! The control's own Enabled property, whatever the state of its containers.
 bool ownEnabled(const QWidget *widget);
 
