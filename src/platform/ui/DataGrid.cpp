@@ -217,6 +217,14 @@ int DataGrid::addBand(const QString &caption)
     return int(m_bands.size()) - 1;
 }
 
+void DataGrid::setBandCaption(int band, const QString &caption)
+{
+    if (band < 0 || band >= m_bands.size() || m_bands[band] == caption)
+        return;
+    m_bands[band] = caption;
+    m_bandHeader->update();
+}
+
 // A column changed: a new grouping, sorting or binding rebuilds the rows,
 // anything else only the layout.
 void DataGrid::columnChanged()

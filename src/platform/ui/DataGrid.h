@@ -71,6 +71,7 @@ public:
     int addBand(const QString &caption);
     int bandCount() const { return int(m_bands.size()); }
     QString bandCaption(int band) const { return m_bands.value(band); }
+    void setBandCaption(int band, const QString &caption);
 
     // --- Options ----------------------------------------------------------------
     bool isReadOnly() const { return m_readOnly; }
