@@ -20,6 +20,7 @@ private Q_SLOTS:
 
     void aliasIgnoresCase();
     void borrowedConnection();
+    void closedBorrowedConnectionKeepsTheEdit();
     void selfMadeConnection();
     void connectionFailures();
     void closeDataSets();
@@ -84,6 +85,32 @@ void TestDatabaseComponent::borrowedConnection()
     QCOMPARE(hooks, 0);
     QVERIFY(host.isOpen());   // dropping the copy never closes the host's connection
     QCOMPARE(testsupport::scalar(host, "SELECT 1").toInt(), 1);
+}
+
+void TestDatabaseComponent::closedBorrowedConnectionKeepsTheEdit()
+{
+    const QString hostName = QStringLiteral("host-connection");
+    {
+        QSqlDatabase host = QSqlDatabase::cloneDatabase(QSqlDatabase::database(), hostName);
+        QVERIFY(host.open());
+        data::Database db(QStringLiteral("Data_Base"));
+        db.setParams({QStringLiteral("SERVER NAME=") + host.databaseName()});
+        db.attach(host);
+        auto q = query("Data_Base", "SELECT 1 ID, 'a' NOME FROM dual");
+        q->setCachedUpdates(true);
+        q->open();
+        q->edit();
+        q->fieldByName("NOME").setValue(QStringLiteral("b"));
+
+        host.close();
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, db.startTransaction());
+        QVERIFY(!db.inTransaction());
+        QVERIFY(db.isBorrowed());          // no connection of its own behind the host's back
+        QVERIFY(q->isActive());
+        QCOMPARE(q->state(), data::Query::State::Edit);
+        QCOMPARE(q->fieldByName("NOME").asString(), QStringLiteral("b"));
+    }
+    QSqlDatabase::removeDatabase(hostName);
 }
 
 void TestDatabaseComponent::selfMadeConnection()

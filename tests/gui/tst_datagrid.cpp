@@ -562,6 +562,35 @@ private Q_SLOTS:
         QCOMPARE(pressed, 2);
     }
 
+    void autoWidthKeepsTheProportions()
+    {
+        Grid g;
+        QVERIFY(g.open());
+        g.grid->setAutoWidth(true);
+        QHeaderView *header = g.grid->view()->header();
+        const auto widths = [&] {
+            QList<int> sizes;
+            for (GridColumn *column : {g.id, g.grupo, g.nome, g.valor, g.tipo, g.ativo})
+                sizes.append(header->sectionSize(column->index()));
+            return sizes;
+        };
+        // A narrow first layout squeezes every column to its minimum ...
+        g.window.resize(60, 200);
+        QCoreApplication::sendPostedEvents();
+        g.window.resize(940, 320);
+        QCoreApplication::sendPostedEvents();
+        // ... and a wide one spreads the columns' own widths again (50:80:120:80:80:40).
+        const QList<int> sizes = widths();
+        QCOMPARE(g.nome->width(), 120);
+        QCOMPARE(g.id->width(), 50);
+        QVERIFY2(qAbs(sizes[2] - 3 * sizes[5]) <= 3, qPrintable(QString::number(sizes[2]) + u' ' + QString::number(sizes[5])));
+        QVERIFY(qAbs(sizes[1] - sizes[3]) <= 1);
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        QCOMPARE(total, g.grid->view()->viewport()->width());
+    }
+
     void readOnlyAndDisabledGridsDoNotEdit()
     {
         Grid g;

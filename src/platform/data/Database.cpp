@@ -98,6 +98,11 @@ void Database::open()
 
 QSqlDatabase Database::connection()
 {
+    if (m_borrowed && !isConnected()) {
+        // The host closed its connection. Connecting again by ourselves would
+        // close every data set, a row being saved included; say so instead.
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi encerrada pelo sistema."));
+    }
     if (!isConnected())
         open();
     return m_db;

@@ -40,7 +40,9 @@ public:
     bool isConnected() const;
     bool isBorrowed() const { return m_borrowed; }
 
-    //! The connection, opening it by itself first when none is attached.
+    //! The connection, opening it by itself first when none is attached. A
+    //! borrowed connection that was closed meanwhile is an error: the data
+    //! sets stay as they are.
     QSqlDatabase connection();
 
     //! Parameter list as NAME=VALUE lines. A self-made connection reads

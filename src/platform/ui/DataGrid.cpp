@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -86,7 +87,9 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
         ui::guarded([&] { titleClick(section); });
     });
     connect(header, &QHeaderView::sectionResized, this, [this, repaintBars](int section, int, int size) {
-        if (GridColumn *column = m_columns.value(section); column && size > 0) {
+        // Widths the grid sets itself to fill its width are not the column's
+        // own: keeping them would lose the proportions after a narrow layout.
+        if (GridColumn *column = m_columns.value(section); column && size > 0 && !m_fittingWidth) {
             const QSignalBlocker quiet(column);
             column->setWidth(size);
         }
@@ -314,14 +317,17 @@ void DataGrid::applyAutoWidth()
         total += qMax(1, column->width());
     if (visible.isEmpty() || available <= 0)
         return;
-    int used = 0;
+    // Each column ends where its share of the running total ends, so the
+    // rounding is spread over the columns instead of piling up in the last.
     QHeaderView *header = m_view->header();
-    for (int i = 0; i < visible.size(); ++i) {
-        const int width = i + 1 == visible.size()
-                              ? available - used
-                              : int(qint64(qMax(1, visible[i]->width())) * available / total);
-        used += width;
-        header->resizeSection(visible[i]->index(), qMax(width, header->minimumSectionSize()));
+    const QScopedValueRollback fitting(m_fittingWidth, true);
+    qint64 cumulative = 0;
+    int edge = 0;
+    for (GridColumn *column : visible) {
+        cumulative += qMax(1, column->width());
+        const int next = int((cumulative * available + total / 2) / total);
+        header->resizeSection(column->index(), qMax(next - edge, header->minimumSectionSize()));
+        edge = next;
     }
 }
 

@@ -187,6 +187,7 @@ private:
     bool m_autoWidth = false;
     bool m_syncing = false;
     bool m_inRelayout = false;
+    bool m_fittingWidth = false;   // applyAutoWidth() is resizing the sections
     QWidget *m_editor = nullptr;
     QPersistentModelIndex m_editIndex;
     QSet<QStringList> m_expanded;
