@@ -238,8 +238,8 @@ void TF_ParametrosCusteio::buildControls()
     cxGrid1DBBandedTableView1->setAllowDelete(false);
     cxGrid1DBBandedTableView1->setAutoWidth(true);
     const int unitBand = cxGrid1DBBandedTableView1->addBand(QString());
-    const int validityBand = cxGrid1DBBandedTableView1->addBand(tr("Vigência"));
-    const int costingBand = cxGrid1DBBandedTableView1->addBand(tr("Custeios"));
+    const int validityBand = cxGrid1DBBandedTableView1->addBand(QString());
+    const int costingBand = cxGrid1DBBandedTableView1->addBand(QString());
     const struct { const char *name; const char *field; int band; int width; } columns[] = {
         {"cxGrid1DBBandedTableView1ID_UNIDADE", "ID_UNIDADE", unitBand, 60},
         {"cxGrid1DBBandedTableView1DESCRICAO_UNIDADE", "DESCRICAO_UNIDADE", unitBand, 300},
@@ -293,6 +293,8 @@ void TF_ParametrosCusteio::retranslate()
                               QT_TR_NOOP("Fechados")};
     for (int i = 0; i < grid->columns().size(); ++i)
         grid->columns().at(i)->setCaption(tr(captions[i]));
+    grid->setBandCaption(1, tr("Vigência"));
+    grid->setBandCaption(2, tr("Custeios"));
 }
 
 void TF_ParametrosCusteio::changeEvent(QEvent *event)
@@ -391,13 +393,14 @@ void TF_ParametrosCusteio::MainTableBeforePost()
     const QVariant newFinal = final.value();
 
     if (!final.isNull() && inicial.asDateTime() > final.asDateTime())
-        refuse(tr("Atenção! A Data Final não pode ser menor que a Data Inicial do período!"));
+        refuse(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial do período!"));
 
     if (!oldFinal.isNull() && newFinal.isNull()) {
         data::Query aberto;
         findOtherOpenPeriod(aberto, *MainTable);
         if (!aberto.isEmpty())
-            refuse(tr("Atenção! Não é permitido reabrir este período, pois existe o período iniciado em %1 aberto.")
+            refuse(QStringLiteral("Atenção! Não é permitido reabrir este período, pois existe o período iniciado "
+                                  "em %1 aberto.")
                        .arg(shortDate(aberto.fieldByName(QStringLiteral("DATA_INICIAL")).value())));
     }
 
@@ -418,8 +421,8 @@ void TF_ParametrosCusteio::MainTableBeforePost()
             .setAsFloat(MainTable->fieldByName(QStringLiteral("ID_UNIDADE")).asFloat());
         seguinte.open();
         if (!seguinte.isEmpty() && !seguinte.fieldByName(QStringLiteral("DATA_FINAL")).isNull())
-            refuse(tr("Atenção! Não é possivel alterar a Data Final, pois existe Período posterior com Data Final "
-                      "informada!"));
+            refuse(QStringLiteral("Atenção! Não é possivel alterar a Data Final, pois existe Período posterior "
+                                  "com Data Final informada!"));
     }
 
     data::Query aberto;
@@ -427,8 +430,8 @@ void TF_ParametrosCusteio::MainTableBeforePost()
     if (aberto.isEmpty())
         return;
     const QDate novoInicio = final.asDateTime().date().addDays(1);
-    if (ui::MessageBox::show(tr("A data inicial do próximo período aberto %1 será alterada para %2. Confirma a "
-                                "operação ?")
+    if (ui::MessageBox::show(QStringLiteral("A data inicial do próximo período aberto %1 será alterada para %2. "
+                                            "Confirma a operação ?")
                                  .arg(shortDate(aberto.fieldByName(QStringLiteral("DATA_INICIAL")).value()),
                                       novoInicio.toString(QStringLiteral("dd/MM/yyyy"))),
                              ui::MessageBox::Question, ui::MessageBox::YesNo)

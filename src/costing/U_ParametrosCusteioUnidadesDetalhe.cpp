@@ -36,6 +36,22 @@ namespace {
 const QString DataBase = QStringLiteral("Data_Base");
 const QString KgFormat = QStringLiteral("#,0.000 /Kg");
 
+//! The value columns the product and the group exceptions share (field, caption).
+const std::array<std::pair<const char *, const char *>, 12> kExceptionValues{{
+    {"MOD", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "M.O.")},
+    {"CIF", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "C.I.")},
+    {"ICMS_DEB", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "ICMS")},
+    {"PIS_COFINS", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Pis / Cofins")},
+    {"OUTROS_TRIBUTOS", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Outros Tributos")},
+    {"FRETE", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Frete")},
+    {"COMISSAO", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Comissão")},
+    {"DESPESA_EXPORTACAO", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Despesas Exp.")},
+    {"PROCESSO_EXPORTACAO", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Processo Exp.")},
+    {"ADMINISTRATIVO", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Administrativo")},
+    {"CRITERIO_RATEIO", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Critério Rateio")},
+    {"CRITERIO_RECEITA", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Critério Receita")},
+}};
+
 bool isEditing(const data::Query *query)
 {
     return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
@@ -292,7 +308,6 @@ TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget
     : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_ParametrosCusteioUnidadesDetalhe"));
-    setWindowTitle(tr("Parametrização Unidades - Detalhes"));
     B_Novo->setVisible(false);
 
     buildQueries();
@@ -309,6 +324,7 @@ TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget
 
     buildLayoutReport();
     connectHandlers();
+    retranslate();
     setClientSize(920, 671);
     edtPeriodoInicial->setFocus();
     FormCreate();
@@ -453,7 +469,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(116);
 
-    Label1 = label("Label1", tr("Empresa"), Panel1);
+    Label1 = label("Label1", {}, Panel1);
     Label1->setGeometry(12, 8, 120, 16);
     edtEmpresa = dbEdit("edtEmpresa", "ID_UNIDADE", period, Panel1);
     edtEmpresa->setGeometry(12, 25, 80, 22);
@@ -473,13 +489,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     txtEmpresa->setPalette(navy);
 
-    Label2 = label("Label2", tr("Mês Vigência"), Panel1);
+    Label2 = label("Label2", {}, Panel1);
     Label2->setGeometry(12, 60, 90, 16);
     edtMesVigencia = dbEdit("edtMesVigencia", "PERIODO", period, Panel1);
     edtMesVigencia->setGeometry(12, 77, 80, 22);
     edtMesVigencia->setEnabled(false);
 
-    Label3 = label("Label3", tr("Período"), Panel1);
+    Label3 = label("Label3", {}, Panel1);
     Label3->setGeometry(128, 60, 90, 16);
     edtPeriodoInicial = new ui::DbDateEdit(Panel1);
     edtPeriodoInicial->setObjectName(QStringLiteral("edtPeriodoInicial"));
@@ -497,7 +513,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
 {
     data::DataSource *period = dsPeriodo;
 
-    GroupBox1 = new QGroupBox(tr("Linhas Produção"), body());
+    GroupBox1 = new QGroupBox(body());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setFixedHeight(184);
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { font-weight: bold; }"));
@@ -516,23 +532,23 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
     edtAbateMO = dbEdit("edtAbateMO", "MOD_MIUDOS", period, tbAbate);
     edtAbateCI2 = dbEdit("edtAbateCI2", "CIF_MIUDOS", period, tbAbate);
     edtAbateADM = dbEdit("edtAbateADM", "ADMINISTRATIVO", period, tbAbate);
-    lblCustoMaoObraAbate = label("lblCustoMaoObraAbate", tr("/ Kg"), tbAbate);
-    lblCustoIndiretoAbate = label("lblCustoIndiretoAbate", tr("/ Kg"), tbAbate);
-    lblCustoAdministrativoAbate = label("lblCustoAdministrativoAbate", tr("/ Kg"), tbAbate);
+    lblCustoMaoObraAbate = label("lblCustoMaoObraAbate", {}, tbAbate);
+    lblCustoIndiretoAbate = label("lblCustoIndiretoAbate", {}, tbAbate);
+    lblCustoAdministrativoAbate = label("lblCustoAdministrativoAbate", {}, tbAbate);
     auto *abate = new QGridLayout(tbAbate);
     abate->setContentsMargins(10, 8, 10, 8);
     abate->setVerticalSpacing(4);
-    const std::array<std::tuple<const char *, QString, ui::DbEdit *, QLabel *>, 4> abateRows{{
-        {"Label4", tr("Dias Produção"), edtAbateDiasProducao, nullptr},
-        {"Label5", tr("Mão de Obra"), edtAbateMO, lblCustoMaoObraAbate},
-        {"Label6", tr("Custos Indiretos"), edtAbateCI2, lblCustoIndiretoAbate},
-        {"Label7", tr("Administrativo"), edtAbateADM, lblCustoAdministrativoAbate},
+    const std::array<std::tuple<const char *, ui::DbEdit *, QLabel *>, 4> abateRows{{
+        {"Label4", edtAbateDiasProducao, nullptr},
+        {"Label5", edtAbateMO, lblCustoMaoObraAbate},
+        {"Label6", edtAbateCI2, lblCustoIndiretoAbate},
+        {"Label7", edtAbateADM, lblCustoAdministrativoAbate},
     }};
     for (int row = 0; row < int(abateRows.size()); ++row) {
-        const auto &[name, caption, edit, unit] = abateRows[size_t(row)];
+        const auto &[name, edit, unit] = abateRows[size_t(row)];
         edit->setFixedWidth(100);
         edit->setAlignment(Qt::AlignRight);
-        abate->addWidget(label(name, caption, tbAbate, Qt::AlignRight), row, 0);
+        abate->addWidget(label(name, {}, tbAbate, Qt::AlignRight), row, 0);
         abate->addWidget(edit, row, 1);
         if (unit)
             abate->addWidget(unit, row, 2);
@@ -545,16 +561,15 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
     grdProducao = makeGrid("grdProducao", dsProducao, nullptr);
     grdProducao->setAutoWidth(true);
     grdProducaoID_BASE_CUSTO = grdProducao->addColumn(QStringLiteral("grdProducaoID_BASE_CUSTO"),
-                                                      QStringLiteral("ID_LINHA"), tr("Código"), 60);
+                                                      QStringLiteral("ID_LINHA"), {}, 60);
     grdProducaoID_BASE_CUSTO->setEditor(ui::GridColumn::Editor::Button);
     grdProducaoID_BASE_CUSTO->setButtonOnF3(true);
-    readOnlyColumn(grdProducao, QStringLiteral("grdProducaoDESCRICAO"), "DESCRICAO", tr("Nome"), 220);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoMOD_LINHA"), "MOD_LINHA", tr("M.O."), 80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoCIF_LINHA"), "CIF_LINHA", tr("C.I."), 80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoADMINISTRATIVO"), "ADMINISTRATIVO", tr("Administrativo"),
+    readOnlyColumn(grdProducao, QStringLiteral("grdProducaoDESCRICAO"), "DESCRICAO", {}, 220);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoMOD_LINHA"), "MOD_LINHA", {}, 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoCIF_LINHA"), "CIF_LINHA", {}, 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoADMINISTRATIVO"), "ADMINISTRATIVO", {}, 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoDIAS_PRODUCAO_LINHA"), "DIAS_PRODUCAO_LINHA", {},
                  80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoDIAS_PRODUCAO_LINHA"), "DIAS_PRODUCAO_LINHA",
-                 tr("Dias Produção"), 80);
     B_AddProducao = speedButton("B_AddProducao", Glyph::Add, {}, nullptr);
     B_ExcluiProducao = speedButton("B_ExcluiProducao", Glyph::Delete, {}, nullptr);
     PNL_BotoesM010 = buttonPanel("PNL_BotoesM010", {B_AddProducao, B_ExcluiProducao}, nullptr);
@@ -569,30 +584,30 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
     auto *revenda = new QGridLayout(tbRevenda);
     revenda->setContentsMargins(10, 8, 10, 8);
     revenda->setVerticalSpacing(4);
-    const std::array<std::tuple<const char *, QString, ui::DbEdit *>, 3> revendaRows{{
-        {"Label8", tr("Dias de Produção"), edtDiasProducaoRevenda},
-        {"Label9", tr("Custos Indiretos"), edtCustosRevenda},
-        {"Label10", tr("Mão de Obra"), edtMORevenda},
+    const std::array<std::pair<const char *, ui::DbEdit *>, 3> revendaRows{{
+        {"Label8", edtDiasProducaoRevenda},
+        {"Label9", edtCustosRevenda},
+        {"Label10", edtMORevenda},
     }};
     for (int row = 0; row < int(revendaRows.size()); ++row) {
-        const auto &[name, caption, edit] = revendaRows[size_t(row)];
+        const auto &[name, edit] = revendaRows[size_t(row)];
         edit->setFixedWidth(100);
         edit->setAlignment(Qt::AlignRight);
-        revenda->addWidget(label(name, caption, tbRevenda, Qt::AlignRight), row, 0);
+        revenda->addWidget(label(name, {}, tbRevenda, Qt::AlignRight), row, 0);
         revenda->addWidget(edit, row, 1);
     }
     revenda->setColumnMinimumWidth(0, 110);
     revenda->setColumnStretch(2, 1);
     revenda->setRowStretch(3, 1);
 
-    pgLinhas->addTab(tbAbate, tr("Abate"));
-    pgLinhas->addTab(tbProducao, tr("Produção"));
-    pgLinhas->addTab(tbRevenda, tr("Revenda"));
+    pgLinhas->addTab(tbAbate, QString());
+    pgLinhas->addTab(tbProducao, QString());
+    pgLinhas->addTab(tbRevenda, QString());
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 {
-    gpbOutrosParametros = new QGroupBox(tr("Outros Parâmetros"), body());
+    gpbOutrosParametros = new QGroupBox(body());
     gpbOutrosParametros->setObjectName(QStringLiteral("gpbOutrosParametros"));
     pgOutrosParametros = new QTabWidget(gpbOutrosParametros);
     pgOutrosParametros->setObjectName(QStringLiteral("pgOutrosParametros"));
@@ -606,20 +621,17 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     {
         ui::DataGrid *g = grdOutrosParametrosMercado;
         ui::GridColumn *mercado = g->addColumn(QStringLiteral("grdOutrosParametrosMercadoID_MERCADO"),
-                                               QStringLiteral("ID_MERCADO"), tr("Mercado"), 180);
+                                               QStringLiteral("ID_MERCADO"), {}, 180);
         mercado->setEditor(ui::GridColumn::Editor::LookupList);
         mercado->setLookup(dsMercado, QStringLiteral("ID_MERCADO"), QStringLiteral("DESCRICAO"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoICMS"), "ICMS", tr("ICMS"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPIS_COFINS"), "PIS_COFINS", tr("Pis / Cofins"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoOUTROS_TRIBUTOS"), "OUTROS_TRIBUTOS",
-                     tr("Outros Tributos"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoFRETE"), "FRETE", tr("Frete"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoSEGURO_CARGA"), "SEGURO_CARGA", tr("Seguro Carga"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoDESPESA_EXPORTACAO"), "DESPESA_EXPORTACAO",
-                     tr("Despesas Exp."));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPROCESSO_EXPORTACAO"), "PROCESSO_EXPORTACAO",
-                     tr("Processo Exp."));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoCOMISSAO"), "COMISSAO", tr("Comissão"));
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoICMS"), "ICMS", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPIS_COFINS"), "PIS_COFINS", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoOUTROS_TRIBUTOS"), "OUTROS_TRIBUTOS", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoFRETE"), "FRETE", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoSEGURO_CARGA"), "SEGURO_CARGA", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoDESPESA_EXPORTACAO"), "DESPESA_EXPORTACAO", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPROCESSO_EXPORTACAO"), "PROCESSO_EXPORTACAO", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoCOMISSAO"), "COMISSAO", {});
         grdOutrosParametrosMercadoID = g->addColumn(QStringLiteral("grdOutrosParametrosMercadoID"),
                                                     QStringLiteral("ID_MERCADO"), QStringLiteral("ID_MERCADO"));
         grdOutrosParametrosMercadoID->setVisible(false);
@@ -635,26 +647,14 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
                                  nullptr);
 
     // The twelve value columns the product and group exceptions share.
-    const auto exceptionValues = [this](ui::DataGrid *g) {
+    const auto exceptionValues = [](ui::DataGrid *g) {
         const QString prefix = g->objectName();
-        const std::array<std::pair<const char *, QString>, 10> numbers{{
-            {"MOD", tr("M.O.")},
-            {"CIF", tr("C.I.")},
-            {"ICMS_DEB", tr("ICMS")},
-            {"PIS_COFINS", tr("Pis / Cofins")},
-            {"OUTROS_TRIBUTOS", tr("Outros Tributos")},
-            {"FRETE", tr("Frete")},
-            {"COMISSAO", tr("Comissão")},
-            {"DESPESA_EXPORTACAO", tr("Despesas Exp.")},
-            {"PROCESSO_EXPORTACAO", tr("Processo Exp.")},
-            {"ADMINISTRATIVO", tr("Administrativo")},
-        }};
-        for (const auto &[field, caption] : numbers)
-            numberColumn(g, prefix + QLatin1String(field), field, caption);
-        g->addColumn(prefix + QStringLiteral("CRITERIO_RATEIO"), QStringLiteral("CRITERIO_RATEIO"),
-                     tr("Critério Rateio"), 90);
-        g->addColumn(prefix + QStringLiteral("CRITERIO_RECEITA"), QStringLiteral("CRITERIO_RECEITA"),
-                     tr("Critério Receita"), 90);
+        for (const auto &[field, caption] : kExceptionValues) {
+            if (qstrncmp(field, "CRITERIO_", 9) == 0)
+                g->addColumn(prefix + QLatin1String(field), QLatin1String(field), {}, 90);
+            else
+                numberColumn(g, prefix + QLatin1String(field), field, {});
+        }
     };
 
     pgExcecoes = new QTabWidget(nullptr);
@@ -664,11 +664,11 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     grdOutrosParametrosExcecoes = makeGrid("grdOutrosParametrosExcecoes", dsProdutoMercado, nullptr);
     grdOutrosParametrosExcecoesID_PRODUTO =
         grdOutrosParametrosExcecoes->addColumn(QStringLiteral("grdOutrosParametrosExcecoesID_PRODUTO"),
-                                               QStringLiteral("CODIGO_PRODUTO"), tr("Produto"), 80);
+                                               QStringLiteral("CODIGO_PRODUTO"), {}, 80);
     grdOutrosParametrosExcecoesID_PRODUTO->setEditor(ui::GridColumn::Editor::Button);
     grdOutrosParametrosExcecoesID_PRODUTO->setButtonOnF3(true);
     readOnlyColumn(grdOutrosParametrosExcecoes, QStringLiteral("grdOutrosParametrosExcecoesNOME_PRODUTO"),
-                   "NOME_PRODUTO", tr("Descrição"), 220);
+                   "NOME_PRODUTO", {}, 220);
     exceptionValues(grdOutrosParametrosExcecoes);
     btnOutrosParametrosAddProdExcecoes = speedButton("btnOutrosParametrosAddProdExcecoes", Glyph::Add, {}, nullptr);
     btnOutrosParametrosModProdExcecoes =
@@ -687,15 +687,14 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     {
         ui::DataGrid *g = grdOutrosParametrosGrupoExecoes;
         grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA = g->addColumn(
-            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"),
-            tr("Familia"), 60);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_FAMILIA"), "NOME_FAMILIA",
-                       tr("Descrição"), 150);
-        grdOutrosParametrosGrupoExecoesCODIGO_GRUPO = g->addColumn(
-            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_GRUPO"), QStringLiteral("CODIGO_GRUPO"),
-            tr("Grupo"), 60);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_GRUPO"), "NOME_GRUPO", tr("Descrição"),
+            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"), {},
+            60);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_FAMILIA"), "NOME_FAMILIA", {},
                        150);
+        grdOutrosParametrosGrupoExecoesCODIGO_GRUPO = g->addColumn(
+            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_GRUPO"), QStringLiteral("CODIGO_GRUPO"), {},
+            60);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_GRUPO"), "NOME_GRUPO", {}, 150);
         for (ui::GridColumn *code : {grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA,
                                      grdOutrosParametrosGrupoExecoesCODIGO_GRUPO}) {
             code->setEditor(ui::GridColumn::Editor::Button);
@@ -708,7 +707,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
         speedButton("btnOutrosParametrosModGrupoExcecoes", Glyph::Modify, {}, nullptr);
     btnOutrosParametrosExcGrupoExcecoes =
         speedButton("btnOutrosParametrosExcGrupoExcecoes", Glyph::Delete, {}, nullptr);
-    btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, tr("Obter Informações de ICMS"), nullptr);
+    btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, {}, nullptr);
     btnGrupoObterInfICMS->setVisible(false);
     TabSheet5 = gridPage("TabSheet5", grdOutrosParametrosGrupoExecoes,
                          buttonPanel("pnlBotoesGrupoExcecoes",
@@ -716,8 +715,8 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
                                       btnOutrosParametrosExcGrupoExcecoes, btnGrupoObterInfICMS},
                                      nullptr),
                          pgExcecoes);
-    pgExcecoes->addTab(TabSheet4, tr("Produto (Exceções)"));
-    pgExcecoes->addTab(TabSheet5, tr("Grupo (Exceções)"));
+    pgExcecoes->addTab(TabSheet4, QString());
+    pgExcecoes->addTab(TabSheet5, QString());
 
     TabSheet1 = new QWidget(pgOutrosParametros);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
@@ -731,11 +730,10 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // ICMS credit by state of origin
     grdOutrosParametrosCredito = makeGrid("grdOutrosParametrosCredito", dsBaseUF, nullptr);
-    grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"),
-                                          tr("UF Origem"), 90)
+    grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"), {}, 90)
         ->setUpperCase(true);
     numberColumn(grdOutrosParametrosCredito, QStringLiteral("grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO"),
-                 "APROVEITAMENTO_CREDITO", tr("Aproveitamento Crédito"), 150);
+                 "APROVEITAMENTO_CREDITO", {}, 150);
     btnOutrosParametrosAddCredito = speedButton("btnOutrosParametrosAddCredito", Glyph::Add, {}, nullptr);
     btnOutrosParametrosModCredito = speedButton("btnOutrosParametrosModCredito", Glyph::Modify, {}, nullptr);
     btnOutrosParametrosExcCredito = speedButton("btnOutrosParametrosExcCredito", Glyph::Delete, {}, nullptr);
@@ -750,18 +748,15 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     grdOutrosParametrosReferencia = makeGrid("grdOutrosParametrosReferencia", dsBaseCustoReferencia, nullptr);
     {
         ui::DataGrid *g = grdOutrosParametrosReferencia;
-        cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"),
-                                       tr("Produto"), 130);
+        cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"), {}, 130);
         cxGridDBColumn3->setEditor(ui::GridColumn::Editor::Button);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO",
-                       tr("Descrição"), 360);
-        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO",
-                     tr("Preço"), 100);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO", {}, 360);
+        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO", {}, 100);
         // The grouping columns come last: a group row shows its title in the first column.
         ui::GridColumn *familia = g->addColumn(QStringLiteral("grdOutrosParametrosReferenciaFAMILIA"),
-                                               QStringLiteral("FAMILIA"), tr("Família:"), 150);
+                                               QStringLiteral("FAMILIA"), {}, 150);
         ui::GridColumn *grupo = g->addColumn(QStringLiteral("grdOutrosParametrosReferenciaGRUPO"),
-                                             QStringLiteral("GRUPO"), tr("Grupo:"), 150);
+                                             QStringLiteral("GRUPO"), {}, 150);
         for (ui::GridColumn *level : {familia, grupo}) {
             level->setVisible(false);
             level->setReadOnly(true);
@@ -772,9 +767,9 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     btnOutrosParametrosAddRef = speedButton("btnOutrosParametrosAddRef", Glyph::Add, {}, nullptr);
     btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, {}, nullptr);
     btnOutrosParametrosExcRef = speedButton("btnOutrosParametrosExcRef", Glyph::Delete, {}, nullptr);
-    btnImportar = speedButton("btnImportar", Glyph::Import, tr("Importar Excel"), nullptr);
+    btnImportar = speedButton("btnImportar", Glyph::Import, {}, nullptr);
     btnImportar->setVisible(false);
-    b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, tr("Leiaute Importação Excel"), nullptr);
+    b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, {}, nullptr);
     TabSheet3 = gridPage("TabSheet3", grdOutrosParametrosReferencia,
                          buttonPanel("pnlBotoesReferencia",
                                      {btnOutrosParametrosAddRef, btnOutrosParametrosModRef, btnOutrosParametrosExcRef,
@@ -782,9 +777,99 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
                                      nullptr),
                          pgOutrosParametros);
 
-    pgOutrosParametros->addTab(TabSheet1, tr("Mercado"));
-    pgOutrosParametros->addTab(TabSheet2, tr("Crédido ICMS"));
-    pgOutrosParametros->addTab(TabSheet3, tr("Referência Mercado"));
+    pgOutrosParametros->addTab(TabSheet1, QString());
+    pgOutrosParametros->addTab(TabSheet2, QString());
+    pgOutrosParametros->addTab(TabSheet3, QString());
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
+{
+    setWindowTitle(tr("Parametrização Unidades - Detalhes"));
+
+    const struct { QWidget *page; const char *name; const char *text; } labels[] = {
+        {Panel1, "Label1", QT_TR_NOOP("Empresa")},
+        {Panel1, "Label2", QT_TR_NOOP("Mês Vigência")},
+        {Panel1, "Label3", QT_TR_NOOP("Período")},
+        {tbAbate, "Label4", QT_TR_NOOP("Dias Produção")},
+        {tbAbate, "Label5", QT_TR_NOOP("Mão de Obra")},
+        {tbAbate, "Label6", QT_TR_NOOP("Custos Indiretos")},
+        {tbAbate, "Label7", QT_TR_NOOP("Administrativo")},
+        {tbAbate, "lblCustoMaoObraAbate", QT_TR_NOOP("/ Kg")},
+        {tbAbate, "lblCustoIndiretoAbate", QT_TR_NOOP("/ Kg")},
+        {tbAbate, "lblCustoAdministrativoAbate", QT_TR_NOOP("/ Kg")},
+        {tbRevenda, "Label8", QT_TR_NOOP("Dias de Produção")},
+        {tbRevenda, "Label9", QT_TR_NOOP("Custos Indiretos")},
+        {tbRevenda, "Label10", QT_TR_NOOP("Mão de Obra")},
+    };
+    for (const auto &l : labels)
+        l.page->findChild<QLabel *>(QLatin1String(l.name), Qt::FindDirectChildrenOnly)->setText(tr(l.text));
+
+    GroupBox1->setTitle(tr("Linhas Produção"));
+    gpbOutrosParametros->setTitle(tr("Outros Parâmetros"));
+    const struct { QTabWidget *pages; QWidget *page; const char *text; } tabs[] = {
+        {pgLinhas, tbAbate, QT_TR_NOOP("Abate")},
+        {pgLinhas, tbProducao, QT_TR_NOOP("Produção")},
+        {pgLinhas, tbRevenda, QT_TR_NOOP("Revenda")},
+        {pgOutrosParametros, TabSheet1, QT_TR_NOOP("Mercado")},
+        {pgOutrosParametros, TabSheet2, QT_TR_NOOP("Crédido ICMS")},
+        {pgOutrosParametros, TabSheet3, QT_TR_NOOP("Referência Mercado")},
+        {pgExcecoes, TabSheet4, QT_TR_NOOP("Produto (Exceções)")},
+        {pgExcecoes, TabSheet5, QT_TR_NOOP("Grupo (Exceções)")},
+    };
+    for (const auto &t : tabs)
+        t.pages->setTabText(t.pages->indexOf(t.page), tr(t.text));
+
+    btnGrupoObterInfICMS->setToolTip(tr("Obter Informações de ICMS"));
+    btnImportar->setToolTip(tr("Importar Excel"));
+    b_leiauteImportacao->setToolTip(tr("Leiaute Importação Excel"));
+
+    const struct { ui::DataGrid *grid; const char *column; const char *caption; } columns[] = {
+        {grdProducao, "grdProducaoID_BASE_CUSTO", QT_TR_NOOP("Código")},
+        {grdProducao, "grdProducaoDESCRICAO", QT_TR_NOOP("Nome")},
+        {grdProducao, "grdProducaoMOD_LINHA", QT_TR_NOOP("M.O.")},
+        {grdProducao, "grdProducaoCIF_LINHA", QT_TR_NOOP("C.I.")},
+        {grdProducao, "grdProducaoADMINISTRATIVO", QT_TR_NOOP("Administrativo")},
+        {grdProducao, "grdProducaoDIAS_PRODUCAO_LINHA", QT_TR_NOOP("Dias Produção")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoID_MERCADO", QT_TR_NOOP("Mercado")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoICMS", QT_TR_NOOP("ICMS")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoPIS_COFINS", QT_TR_NOOP("Pis / Cofins")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoOUTROS_TRIBUTOS", QT_TR_NOOP("Outros Tributos")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoFRETE", QT_TR_NOOP("Frete")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoSEGURO_CARGA", QT_TR_NOOP("Seguro Carga")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoDESPESA_EXPORTACAO", QT_TR_NOOP("Despesas Exp.")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoPROCESSO_EXPORTACAO", QT_TR_NOOP("Processo Exp.")},
+        {grdOutrosParametrosMercado, "grdOutrosParametrosMercadoCOMISSAO", QT_TR_NOOP("Comissão")},
+        {grdOutrosParametrosExcecoes, "grdOutrosParametrosExcecoesID_PRODUTO", QT_TR_NOOP("Produto")},
+        {grdOutrosParametrosExcecoes, "grdOutrosParametrosExcecoesNOME_PRODUTO", QT_TR_NOOP("Descrição")},
+        {grdOutrosParametrosGrupoExecoes, "grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA", QT_TR_NOOP("Familia")},
+        {grdOutrosParametrosGrupoExecoes, "grdOutrosParametrosGrupoExecoesNOME_FAMILIA", QT_TR_NOOP("Descrição")},
+        {grdOutrosParametrosGrupoExecoes, "grdOutrosParametrosGrupoExecoesCODIGO_GRUPO", QT_TR_NOOP("Grupo")},
+        {grdOutrosParametrosGrupoExecoes, "grdOutrosParametrosGrupoExecoesNOME_GRUPO", QT_TR_NOOP("Descrição")},
+        {grdOutrosParametrosCredito, "grdOutrosParametrosCreditoUF", QT_TR_NOOP("UF Origem")},
+        {grdOutrosParametrosCredito, "grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO",
+         QT_TR_NOOP("Aproveitamento Crédito")},
+        {grdOutrosParametrosReferencia, "cxGridDBColumn3", QT_TR_NOOP("Produto")},
+        {grdOutrosParametrosReferencia, "grdOutrosParametrosReferenciaNOME_PRODUTO", QT_TR_NOOP("Descrição")},
+        {grdOutrosParametrosReferencia, "grdOutrosParametrosReferenciaPRECO_UNITARIO", QT_TR_NOOP("Preço")},
+        {grdOutrosParametrosReferencia, "grdOutrosParametrosReferenciaFAMILIA", QT_TR_NOOP("Família:")},
+        {grdOutrosParametrosReferencia, "grdOutrosParametrosReferenciaGRUPO", QT_TR_NOOP("Grupo:")},
+    };
+    for (const auto &c : columns)
+        c.grid->columnByName(QLatin1String(c.column))->setCaption(tr(c.caption));
+    for (ui::DataGrid *exceptions : {grdOutrosParametrosExcecoes, grdOutrosParametrosGrupoExecoes})
+        for (const auto &[field, caption] : kExceptionValues)
+            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(tr(caption));
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The import-layout page carries texts of the language too.
+        if (ppRelLayout)
+            buildLayoutReport();
+    }
+    TF_DetailGrid5::changeEvent(event);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::connectHandlers()
@@ -1013,7 +1098,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::edtEmpresaExit()
     data::Field &name = MainTable->fieldByName(QStringLiteral("DESCRICAO_UNIDADE"));
     if (description.isNull()) {
         name.clear();
-        ui::MessageBox::show(tr("Empresa (Unidade) não cadastrada no Custeio!"), ui::MessageBox::Error);
+        ui::MessageBox::show(QStringLiteral("Empresa (Unidade) não cadastrada no Custeio!"), ui::MessageBox::Error);
         throw data::Abort();
     }
     name.setValue(description);
@@ -1041,7 +1126,7 @@ void confirmAndDelete(data::Query &query)
 {
     if (!query.isActive() || query.isEmpty())
         return;
-    if (ui::MessageBox::show(TF_ParametrosCusteioUnidadesDetalhe::tr("Deseja excluir o registro?"),
+    if (ui::MessageBox::show(QStringLiteral("Deseja excluir o registro?"),
                              ui::MessageBox::Question, ui::MessageBox::YesNo)
         == ui::mrYes)
         query.remove();
@@ -1089,7 +1174,7 @@ double TF_ParametrosCusteioUnidadesDetalhe::requireMarket() const
     const data::Field *market =
         Q_BaseCustoMercado->isActive() ? Q_BaseCustoMercado->findField(QStringLiteral("ID_MERCADO")) : nullptr;
     if (!market || market->isNull() || market->asFloat() == 0) {
-        ui::MessageBox::show(tr("Informe o Mercado!"), ui::MessageBox::Error);
+        ui::MessageBox::show(QStringLiteral("Informe o Mercado!"), ui::MessageBox::Error);
         throw data::Abort();
     }
     return market->asFloat();
@@ -1447,7 +1532,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdProducaoID_BASE_CUSTOPropertiesVali
         Error = true;
     }
     if (Error)
-        ErrorText = tr("Linha de Produção não encontrada ou já cadastrada para a unidade selecionada!");
+        ErrorText = QStringLiteral("Linha de Produção não encontrada ou já cadastrada para a unidade selecionada!");
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::setProduct(data::Query &query, const QVariant &code)
@@ -1478,7 +1563,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosExcecoesID_PRODUTOP
         setProduct(*Q_ProdutoMercado, DisplayValue);
     } catch (const std::exception &) {
         Error = true;
-        ErrorText = tr("Produto não cadastrado!");
+        ErrorText = QStringLiteral("Produto não cadastrado!");
     }
 }
 
@@ -1512,7 +1597,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosGrupoExecoesCODIGO_
         Error = true;
     }
     if (Error)
-        ErrorText = tr("Familia não cadastrada!");
+        ErrorText = QStringLiteral("Familia não cadastrada!");
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::setGroup(const QVariant &code)
@@ -1548,7 +1633,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosGrupoExecoesCODIGO_
         Error = true;
     }
     if (Error)
-        ErrorText = tr("Grupo não cadastrado!");
+        ErrorText = QStringLiteral("Grupo não cadastrado!");
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::setReferenceProduct(const QVariant &code)
@@ -1587,6 +1672,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::cxGridDBColumn3PropertiesValidate(QVar
         setReferenceProduct(DisplayValue);
     } catch (const std::exception &) {
         Error = true;
-        ErrorText = tr("Produto não cadastrado!");
+        ErrorText = QStringLiteral("Produto não cadastrado!");
     }
 }

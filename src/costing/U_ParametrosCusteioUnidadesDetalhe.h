@@ -203,8 +203,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void retranslate();
     void buildHeader();
     void buildLinhas();
     void buildOutrosParametros();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -53,8 +54,8 @@ bool qtPrintDialog(QPrinter &printer, int pageCount, QWidget *parent)
 
 QString qtPdfFileDialog(const QString &suggestedName, QWidget *parent)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar como PDF"), suggestedName,
-                                        QStringLiteral("Arquivos PDF (*.pdf)"));
+    return QFileDialog::getSaveFileName(parent, PageViewer::tr("Salvar como PDF"), suggestedName,
+                                        PageViewer::tr("Arquivos PDF (*.pdf)"));
 }
 
 // A small printer for the print button.
@@ -120,7 +121,7 @@ void PageViewer::setDocument(report::Document document)
     horizontalScrollBar()->setValue(0);
     viewport()->update();
     Q_EMIT pageChanged();
-    setStatus(m_page ? QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()) : QString());
+    setStatus(m_page ? tr("Página %1 de %2").arg(m_page).arg(pageCount()) : QString());
 }
 
 void PageViewer::setCurrentPage(int page)
@@ -132,7 +133,7 @@ void PageViewer::setCurrentPage(int page)
     verticalScrollBar()->setValue(0);
     viewport()->update();
     Q_EMIT pageChanged();
-    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    setStatus(tr("Página %1 de %2").arg(m_page).arg(pageCount()));
 }
 
 void PageViewer::setZoom(Zoom zoom)
@@ -196,7 +197,7 @@ void PageViewer::saveAsPdf()
         fileName += QStringLiteral(".pdf");
     if (!m_document.writePdf(fileName))
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(fileName).toStdString());
-    setStatus(QStringLiteral("Gravado em %1").arg(fileName));
+    setStatus(tr("Gravado em %1").arg(fileName));
 }
 
 PageViewer::PrintDialog PageViewer::setPrintDialog(PrintDialog dialog)
@@ -268,7 +269,6 @@ void PageViewer::setStatus(const QString &status)
 
 TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(979, 692);
@@ -287,18 +287,15 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         ToolBar1->addWidget(button);
         return button;
     };
-    B_Sair = toolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Fechar a janela"));
-    B_Imprime = toolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), printerIcon(),
-                           QStringLiteral("Imprimir o relatório"));
+    B_Sair = toolButton(QStringLiteral("B_Sair"), {}, style()->standardIcon(QStyle::SP_DialogCloseButton), {});
+    B_Imprime = toolButton(QStringLiteral("B_Imprime"), {}, printerIcon(), {});
 
-    Panel2 = makeGroup(QStringLiteral("Panel2"), Label2, QStringLiteral("Paginação"));
+    Panel2 = makeGroup(QStringLiteral("Panel2"), Label2);
     auto *paging = new QHBoxLayout;
     paging->setSpacing(1);
-    const auto pagingButton = [&](const QString &name, const QString &hint, bool forward, bool toEnd) {
+    const auto pagingButton = [&](const QString &name, bool forward, bool toEnd) {
         auto *button = new QToolButton(Panel2);
         button->setObjectName(name);
-        button->setToolTip(hint);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIcon(arrowIcon(forward, toEnd));
@@ -306,29 +303,27 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         paging->addWidget(button);
         return button;
     };
-    SpeedButton3 = pagingButton(QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), false, true);
-    SpeedButton4 = pagingButton(QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), false, false);
+    SpeedButton3 = pagingButton(QStringLiteral("SpeedButton3"), false, true);
+    SpeedButton4 = pagingButton(QStringLiteral("SpeedButton4"), false, false);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setFixedWidth(34);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(1);
     paging->addWidget(NumEdit1);
-    SpeedButton5 = pagingButton(QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), true, false);
-    SpeedButton6 = pagingButton(QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), true, true);
+    SpeedButton5 = pagingButton(QStringLiteral("SpeedButton5"), true, false);
+    SpeedButton6 = pagingButton(QStringLiteral("SpeedButton6"), true, true);
     static_cast<QVBoxLayout *>(Panel2->layout())->addLayout(paging);
     ToolBar1->addWidget(Panel2);
 
-    Panel3 = makeGroup(QStringLiteral("Panel3"), Label3, QStringLiteral("Zoom"));
+    Panel3 = makeGroup(QStringLiteral("Panel3"), Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setFixedWidth(124);
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
+    // The first three items are named in the language; the percentages follow them.
+    AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"), QStringLiteral("25%"),
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
                                QStringLiteral("150%")});
     Panel3->layout()->addWidget(AdrockComboBox1);
@@ -360,9 +355,8 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString &name, const QString &caption, const QKeySequence &shortcut,
-                             void (TF_Preview::*handler)()) {
-        QAction *action = PopupMenu1->addAction(caption);
+    const auto item = [this](const QString &name, const QKeySequence &shortcut, void (TF_Preview::*handler)()) {
+        QAction *action = PopupMenu1->addAction(QString());
         action->setObjectName(name);
         action->setShortcut(shortcut);
         addAction(action);  // the shortcut acts anywhere in the window
@@ -374,14 +368,13 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         action->setObjectName(name);
         return action;
     };
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), Qt::CTRL | Qt::Key_P, &TF_Preview::Imprime1Click);
-    SalvaPDF1 = item(QStringLiteral("SalvaPDF1"), QStringLiteral("Salva PDF ..."), Qt::CTRL | Qt::Key_S, &TF_Preview::SalvaPDF1Click);
+    Imprime1 = item(QStringLiteral("Imprime1"), Qt::CTRL | Qt::Key_P, &TF_Preview::Imprime1Click);
+    SalvaPDF1 = item(QStringLiteral("SalvaPDF1"), Qt::CTRL | Qt::Key_S, &TF_Preview::SalvaPDF1Click);
     N1 = separator(QStringLiteral("N1"));
-    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."), Qt::CTRL | Qt::Key_G,
-                        &TF_Preview::Irparapgina1Click);
-    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), Qt::CTRL | Qt::Key_Z, &TF_Preview::Zoom1Click);
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), Qt::CTRL | Qt::Key_G, &TF_Preview::Irparapgina1Click);
+    Zoom1 = item(QStringLiteral("Zoom1"), Qt::CTRL | Qt::Key_Z, &TF_Preview::Zoom1Click);
     N3 = separator(QStringLiteral("N3"));
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), Qt::Key_Escape, &TF_Preview::Sair1Click);
+    Sair1 = item(QStringLiteral("Sair1"), Qt::Key_Escape, &TF_Preview::Sair1Click);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
@@ -404,9 +397,42 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     // The page number box comes first, so it holds the focus when the window opens.
     setTabOrder(NumEdit1, AdrockComboBox1);
     NumEdit1->setFocus();
+    retranslate();
 }
 
-QFrame *TF_Preview::makeGroup(const QString &name, QLabel *&title, const QString &caption)
+void TF_Preview::retranslate()
+{
+    setWindowTitle(tr("Visualização"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    Label2->setText(tr("Paginação"));
+    SpeedButton3->setToolTip(tr("Primeira página"));
+    SpeedButton4->setToolTip(tr("Página anterior"));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    SpeedButton5->setToolTip(tr("Próxima página"));
+    SpeedButton6->setToolTip(tr("Última página"));
+    Label3->setText(tr("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    AdrockComboBox1->setItemText(0, tr("Largura da Página"));
+    AdrockComboBox1->setItemText(1, tr("Página Inteira"));
+    AdrockComboBox1->setItemText(2, tr("Tamanho Normal"));
+    Imprime1->setText(tr("Imprime"));
+    SalvaPDF1->setText(tr("Salva PDF ..."));
+    Irparapgina1->setText(tr("Ir para página ..."));
+    Zoom1->setText(tr("Zoom"));
+    Sair1->setText(tr("Sair"));
+}
+
+void TF_Preview::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+QFrame *TF_Preview::makeGroup(const QString &name, QLabel *&title)
 {
     auto *group = new QFrame(ToolBar1);
     group->setObjectName(name);
@@ -415,7 +441,7 @@ QFrame *TF_Preview::makeGroup(const QString &name, QLabel *&title, const QString
     QFont font = group->font();
     font.setPointSize(8);
     group->setFont(font);
-    title = new QLabel(caption, group);
+    title = new QLabel(group);
     title->setObjectName(name == QLatin1String("Panel2") ? QStringLiteral("Label2") : QStringLiteral("Label3"));
     title->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(group);
@@ -553,15 +579,20 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
 
 void TF_Preview::AdrockComboBox1Change()
 {
-    const QString choice = AdrockComboBox1->currentText();
-    if (choice == u"Largura da Página")
+    // The named items come first, in every language; the others are percentages.
+    switch (AdrockComboBox1->currentIndex()) {
+    case 0:
         ppViewer1->setZoom(PageViewer::Zoom::PageWidth);
-    else if (choice == u"Página Inteira")
+        break;
+    case 1:
         ppViewer1->setZoom(PageViewer::Zoom::WholePage);
-    else if (choice == QLatin1String("Tamanho Normal"))
+        break;
+    case 2:
         ppViewer1->setZoomPercentage(100);
-    else
-        ppViewer1->setZoomPercentage(QString(choice).remove(QLatin1Char('%')).toInt());
+        break;
+    default:
+        ppViewer1->setZoomPercentage(AdrockComboBox1->currentText().remove(QLatin1Char('%')).toInt());
+    }
     NumEdit1->setFocus();
 }
 

@@ -156,9 +156,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    QFrame *makeGroup(const QString &name, QLabel *&title, const QString &caption);
+    void retranslate();
+    QFrame *makeGroup(const QString &name, QLabel *&title);
 
     report::Report *m_report = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "U_Wait.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
 
@@ -9,7 +10,7 @@ TF_Wait::TF_Wait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     resize(862, 475);
     setWindowOpacity(120.0 / 255.0);
 
-    Label1 = new QLabel(QStringLiteral("Aguarde..."), this);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(64);
@@ -20,6 +21,19 @@ TF_Wait::TF_Wait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     Label1->setPalette(palette);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(0, 202, width(), 83);
+    retranslate();
+}
+
+void TF_Wait::retranslate()
+{
+    Label1->setText(tr("Aguarde..."));
+}
+
+void TF_Wait::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void TF_Wait::FormShow()

@@ -18,6 +18,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };
 
 //! The shared wait window while an operation covers the screen, else null.

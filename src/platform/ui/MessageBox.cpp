@@ -15,11 +15,6 @@ MessageBox::Answerer &answerer()
     return current;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MessageBox", text);
-}
-
 int runDialog(const MessageBox::Request &request)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
@@ -29,20 +24,20 @@ int runDialog(const MessageBox::Request &request)
     struct Choice { QAbstractButton *button; int result; };
     QList<Choice> choices;
     auto add = [&](const char *text, QMessageBox::ButtonRole role, int result) {
-        choices.append({box.addButton(tr(text), role), result});
+        choices.append({box.addButton(QCoreApplication::translate("MessageBox", text), role), result});
     };
     switch (request.buttons) {
     case MessageBox::Ok:
-        add("OK", QMessageBox::AcceptRole, mrOk);
+        add(QT_TRANSLATE_NOOP("MessageBox", "OK"), QMessageBox::AcceptRole, mrOk);
         break;
     case MessageBox::YesNo:
-        add("&Sim", QMessageBox::YesRole, mrYes);
-        add("&Não", QMessageBox::NoRole, mrNo);
+        add(QT_TRANSLATE_NOOP("MessageBox", "&Sim"), QMessageBox::YesRole, mrYes);
+        add(QT_TRANSLATE_NOOP("MessageBox", "&Não"), QMessageBox::NoRole, mrNo);
         break;
     case MessageBox::YesNoCancel:
-        add("&Sim", QMessageBox::YesRole, mrYes);
-        add("&Não", QMessageBox::NoRole, mrNo);
-        add("Cancela", QMessageBox::RejectRole, mrCancel);
+        add(QT_TRANSLATE_NOOP("MessageBox", "&Sim"), QMessageBox::YesRole, mrYes);
+        add(QT_TRANSLATE_NOOP("MessageBox", "&Não"), QMessageBox::NoRole, mrNo);
+        add(QT_TRANSLATE_NOOP("MessageBox", "Cancela"), QMessageBox::RejectRole, mrCancel);
         break;
     }
     // The first button is the default; Esc answers Cancel, else No, else OK.
@@ -60,10 +55,10 @@ int runDialog(const MessageBox::Request &request)
 QString MessageBox::caption(Icon icon)
 {
     switch (icon) {
-    case Warning: return tr("Advertência");
-    case Error: return tr("Erro");
-    case Information: return tr("Informação");
-    case Question: return tr("Confirmação");
+    case Warning: return QCoreApplication::translate("MessageBox", "Advertência");
+    case Error: return QCoreApplication::translate("MessageBox", "Erro");
+    case Information: return QCoreApplication::translate("MessageBox", "Informação");
+    case Question: return QCoreApplication::translate("MessageBox", "Confirmação");
     }
     return {};
 }
