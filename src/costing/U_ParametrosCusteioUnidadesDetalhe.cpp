@@ -169,7 +169,7 @@ QIcon glyph(Glyph kind)
 }
 
 //! A flat picture button without a caption.
-QToolButton *speedButton(const char *name, Glyph picture, const QString &hint, QWidget *parent)
+QToolButton *speedButton(const char *name, Glyph picture, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -178,8 +178,6 @@ QToolButton *speedButton(const char *name, Glyph picture, const QString &hint, Q
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(26, 26);
     button->setFocusPolicy(Qt::NoFocus);
-    if (!hint.isEmpty())
-        button->setToolTip(hint);
     return button;
 }
 
@@ -223,19 +221,18 @@ ui::DataGrid *makeGrid(const char *name, data::DataSource *source, QWidget *pare
     return grid;
 }
 
-ui::GridColumn *numberColumn(ui::DataGrid *grid, const QString &name, const char *field, const QString &caption,
-                             int width = 70)
+//! Columns get their captions in retranslate().
+ui::GridColumn *numberColumn(ui::DataGrid *grid, const QString &name, const char *field, int width = 70)
 {
-    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), caption, width);
+    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), {}, width);
     column->setEditor(ui::GridColumn::Editor::Number);
     column->setAlignment(Qt::AlignRight);
     return column;
 }
 
-ui::GridColumn *readOnlyColumn(ui::DataGrid *grid, const QString &name, const char *field, const QString &caption,
-                               int width)
+ui::GridColumn *readOnlyColumn(ui::DataGrid *grid, const QString &name, const char *field, int width)
 {
-    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), caption, width);
+    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), {}, width);
     column->setReadOnly(true);
     return column;
 }
@@ -249,9 +246,10 @@ ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source
     return edit;
 }
 
-QLabel *label(const char *name, const QString &caption, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
+//! A label whose text retranslate() sets.
+QLabel *label(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *l = new QLabel(caption, parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(alignment | Qt::AlignVCenter);
     return l;
@@ -469,12 +467,12 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(116);
 
-    Label1 = label("Label1", {}, Panel1);
+    Label1 = label("Label1", Panel1);
     Label1->setGeometry(12, 8, 120, 16);
     edtEmpresa = dbEdit("edtEmpresa", "ID_UNIDADE", period, Panel1);
     edtEmpresa->setGeometry(12, 25, 80, 22);
     edtEmpresa->setEnabled(false);
-    btnEmpresa = speedButton("btnEmpresa", Glyph::Lookup, {}, Panel1);
+    btnEmpresa = speedButton("btnEmpresa", Glyph::Lookup, Panel1);
     btnEmpresa->setGeometry(94, 23, 26, 26);
     btnEmpresa->setEnabled(false);
     txtEmpresa = new ui::DbLabel(Panel1);
@@ -489,13 +487,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     txtEmpresa->setPalette(navy);
 
-    Label2 = label("Label2", {}, Panel1);
+    Label2 = label("Label2", Panel1);
     Label2->setGeometry(12, 60, 90, 16);
     edtMesVigencia = dbEdit("edtMesVigencia", "PERIODO", period, Panel1);
     edtMesVigencia->setGeometry(12, 77, 80, 22);
     edtMesVigencia->setEnabled(false);
 
-    Label3 = label("Label3", {}, Panel1);
+    Label3 = label("Label3", Panel1);
     Label3->setGeometry(128, 60, 90, 16);
     edtPeriodoInicial = new ui::DbDateEdit(Panel1);
     edtPeriodoInicial->setObjectName(QStringLiteral("edtPeriodoInicial"));
@@ -532,9 +530,9 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
     edtAbateMO = dbEdit("edtAbateMO", "MOD_MIUDOS", period, tbAbate);
     edtAbateCI2 = dbEdit("edtAbateCI2", "CIF_MIUDOS", period, tbAbate);
     edtAbateADM = dbEdit("edtAbateADM", "ADMINISTRATIVO", period, tbAbate);
-    lblCustoMaoObraAbate = label("lblCustoMaoObraAbate", {}, tbAbate);
-    lblCustoIndiretoAbate = label("lblCustoIndiretoAbate", {}, tbAbate);
-    lblCustoAdministrativoAbate = label("lblCustoAdministrativoAbate", {}, tbAbate);
+    lblCustoMaoObraAbate = label("lblCustoMaoObraAbate", tbAbate);
+    lblCustoIndiretoAbate = label("lblCustoIndiretoAbate", tbAbate);
+    lblCustoAdministrativoAbate = label("lblCustoAdministrativoAbate", tbAbate);
     auto *abate = new QGridLayout(tbAbate);
     abate->setContentsMargins(10, 8, 10, 8);
     abate->setVerticalSpacing(4);
@@ -548,7 +546,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
         const auto &[name, edit, unit] = abateRows[size_t(row)];
         edit->setFixedWidth(100);
         edit->setAlignment(Qt::AlignRight);
-        abate->addWidget(label(name, {}, tbAbate, Qt::AlignRight), row, 0);
+        abate->addWidget(label(name, tbAbate, Qt::AlignRight), row, 0);
         abate->addWidget(edit, row, 1);
         if (unit)
             abate->addWidget(unit, row, 2);
@@ -564,14 +562,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
                                                       QStringLiteral("ID_LINHA"), {}, 60);
     grdProducaoID_BASE_CUSTO->setEditor(ui::GridColumn::Editor::Button);
     grdProducaoID_BASE_CUSTO->setButtonOnF3(true);
-    readOnlyColumn(grdProducao, QStringLiteral("grdProducaoDESCRICAO"), "DESCRICAO", {}, 220);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoMOD_LINHA"), "MOD_LINHA", {}, 80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoCIF_LINHA"), "CIF_LINHA", {}, 80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoADMINISTRATIVO"), "ADMINISTRATIVO", {}, 80);
-    numberColumn(grdProducao, QStringLiteral("grdProducaoDIAS_PRODUCAO_LINHA"), "DIAS_PRODUCAO_LINHA", {},
-                 80);
-    B_AddProducao = speedButton("B_AddProducao", Glyph::Add, {}, nullptr);
-    B_ExcluiProducao = speedButton("B_ExcluiProducao", Glyph::Delete, {}, nullptr);
+    readOnlyColumn(grdProducao, QStringLiteral("grdProducaoDESCRICAO"), "DESCRICAO", 220);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoMOD_LINHA"), "MOD_LINHA", 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoCIF_LINHA"), "CIF_LINHA", 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoADMINISTRATIVO"), "ADMINISTRATIVO", 80);
+    numberColumn(grdProducao, QStringLiteral("grdProducaoDIAS_PRODUCAO_LINHA"), "DIAS_PRODUCAO_LINHA", 80);
+    B_AddProducao = speedButton("B_AddProducao", Glyph::Add, nullptr);
+    B_ExcluiProducao = speedButton("B_ExcluiProducao", Glyph::Delete, nullptr);
     PNL_BotoesM010 = buttonPanel("PNL_BotoesM010", {B_AddProducao, B_ExcluiProducao}, nullptr);
     tbProducao = gridPage("tbProducao", grdProducao, PNL_BotoesM010, pgLinhas);
 
@@ -593,7 +590,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLinhas()
         const auto &[name, edit] = revendaRows[size_t(row)];
         edit->setFixedWidth(100);
         edit->setAlignment(Qt::AlignRight);
-        revenda->addWidget(label(name, {}, tbRevenda, Qt::AlignRight), row, 0);
+        revenda->addWidget(label(name, tbRevenda, Qt::AlignRight), row, 0);
         revenda->addWidget(edit, row, 1);
     }
     revenda->setColumnMinimumWidth(0, 110);
@@ -624,21 +621,21 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
                                                QStringLiteral("ID_MERCADO"), {}, 180);
         mercado->setEditor(ui::GridColumn::Editor::LookupList);
         mercado->setLookup(dsMercado, QStringLiteral("ID_MERCADO"), QStringLiteral("DESCRICAO"));
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoICMS"), "ICMS", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPIS_COFINS"), "PIS_COFINS", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoOUTROS_TRIBUTOS"), "OUTROS_TRIBUTOS", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoFRETE"), "FRETE", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoSEGURO_CARGA"), "SEGURO_CARGA", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoDESPESA_EXPORTACAO"), "DESPESA_EXPORTACAO", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPROCESSO_EXPORTACAO"), "PROCESSO_EXPORTACAO", {});
-        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoCOMISSAO"), "COMISSAO", {});
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoICMS"), "ICMS");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPIS_COFINS"), "PIS_COFINS");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoOUTROS_TRIBUTOS"), "OUTROS_TRIBUTOS");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoFRETE"), "FRETE");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoSEGURO_CARGA"), "SEGURO_CARGA");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoDESPESA_EXPORTACAO"), "DESPESA_EXPORTACAO");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoPROCESSO_EXPORTACAO"), "PROCESSO_EXPORTACAO");
+        numberColumn(g, QStringLiteral("grdOutrosParametrosMercadoCOMISSAO"), "COMISSAO");
         grdOutrosParametrosMercadoID = g->addColumn(QStringLiteral("grdOutrosParametrosMercadoID"),
                                                     QStringLiteral("ID_MERCADO"), QStringLiteral("ID_MERCADO"));
         grdOutrosParametrosMercadoID->setVisible(false);
     }
-    btnOutrosParametrosAddMercado = speedButton("btnOutrosParametrosAddMercado", Glyph::Add, {}, nullptr);
-    btnOutrosParametrosModMercado = speedButton("btnOutrosParametrosModMercado", Glyph::Modify, {}, nullptr);
-    btnOutrosParametrosExcMercado = speedButton("btnOutrosParametrosExcMercado", Glyph::Delete, {}, nullptr);
+    btnOutrosParametrosAddMercado = speedButton("btnOutrosParametrosAddMercado", Glyph::Add, nullptr);
+    btnOutrosParametrosModMercado = speedButton("btnOutrosParametrosModMercado", Glyph::Modify, nullptr);
+    btnOutrosParametrosExcMercado = speedButton("btnOutrosParametrosExcMercado", Glyph::Delete, nullptr);
     QWidget *mercados = gridPage("pnlMercado", grdOutrosParametrosMercado,
                                  buttonPanel("pnlBotoesMercado",
                                              {btnOutrosParametrosAddMercado, btnOutrosParametrosModMercado,
@@ -653,7 +650,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
             if (qstrncmp(field, "CRITERIO_", 9) == 0)
                 g->addColumn(prefix + QLatin1String(field), QLatin1String(field), {}, 90);
             else
-                numberColumn(g, prefix + QLatin1String(field), field, {});
+                numberColumn(g, prefix + QLatin1String(field), field);
         }
     };
 
@@ -668,13 +665,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     grdOutrosParametrosExcecoesID_PRODUTO->setEditor(ui::GridColumn::Editor::Button);
     grdOutrosParametrosExcecoesID_PRODUTO->setButtonOnF3(true);
     readOnlyColumn(grdOutrosParametrosExcecoes, QStringLiteral("grdOutrosParametrosExcecoesNOME_PRODUTO"),
-                   "NOME_PRODUTO", {}, 220);
+                   "NOME_PRODUTO", 220);
     exceptionValues(grdOutrosParametrosExcecoes);
-    btnOutrosParametrosAddProdExcecoes = speedButton("btnOutrosParametrosAddProdExcecoes", Glyph::Add, {}, nullptr);
+    btnOutrosParametrosAddProdExcecoes = speedButton("btnOutrosParametrosAddProdExcecoes", Glyph::Add, nullptr);
     btnOutrosParametrosModProdExcecoes =
-        speedButton("btnOutrosParametrosModProdExcecoes", Glyph::Modify, {}, nullptr);
+        speedButton("btnOutrosParametrosModProdExcecoes", Glyph::Modify, nullptr);
     btnOutrosParametrosExcProdExcecoes =
-        speedButton("btnOutrosParametrosExcProdExcecoes", Glyph::Delete, {}, nullptr);
+        speedButton("btnOutrosParametrosExcProdExcecoes", Glyph::Delete, nullptr);
     TabSheet4 = gridPage("TabSheet4", grdOutrosParametrosExcecoes,
                          buttonPanel("pnlBotoesProdExcecoes",
                                      {btnOutrosParametrosAddProdExcecoes, btnOutrosParametrosModProdExcecoes,
@@ -687,14 +684,11 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     {
         ui::DataGrid *g = grdOutrosParametrosGrupoExecoes;
         grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA = g->addColumn(
-            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"), {},
-            60);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_FAMILIA"), "NOME_FAMILIA", {},
-                       150);
+            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"), {}, 60);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_FAMILIA"), "NOME_FAMILIA", 150);
         grdOutrosParametrosGrupoExecoesCODIGO_GRUPO = g->addColumn(
-            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_GRUPO"), QStringLiteral("CODIGO_GRUPO"), {},
-            60);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_GRUPO"), "NOME_GRUPO", {}, 150);
+            QStringLiteral("grdOutrosParametrosGrupoExecoesCODIGO_GRUPO"), QStringLiteral("CODIGO_GRUPO"), {}, 60);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosGrupoExecoesNOME_GRUPO"), "NOME_GRUPO", 150);
         for (ui::GridColumn *code : {grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA,
                                      grdOutrosParametrosGrupoExecoesCODIGO_GRUPO}) {
             code->setEditor(ui::GridColumn::Editor::Button);
@@ -702,12 +696,12 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
         }
         exceptionValues(g);
     }
-    btnOutrosParametrosAddGrupoExcecoes = speedButton("btnOutrosParametrosAddGrupoExcecoes", Glyph::Add, {}, nullptr);
+    btnOutrosParametrosAddGrupoExcecoes = speedButton("btnOutrosParametrosAddGrupoExcecoes", Glyph::Add, nullptr);
     btnOutrosParametrosModGrupoExcecoes =
-        speedButton("btnOutrosParametrosModGrupoExcecoes", Glyph::Modify, {}, nullptr);
+        speedButton("btnOutrosParametrosModGrupoExcecoes", Glyph::Modify, nullptr);
     btnOutrosParametrosExcGrupoExcecoes =
-        speedButton("btnOutrosParametrosExcGrupoExcecoes", Glyph::Delete, {}, nullptr);
-    btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, {}, nullptr);
+        speedButton("btnOutrosParametrosExcGrupoExcecoes", Glyph::Delete, nullptr);
+    btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, nullptr);
     btnGrupoObterInfICMS->setVisible(false);
     TabSheet5 = gridPage("TabSheet5", grdOutrosParametrosGrupoExecoes,
                          buttonPanel("pnlBotoesGrupoExcecoes",
@@ -733,10 +727,10 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"), {}, 90)
         ->setUpperCase(true);
     numberColumn(grdOutrosParametrosCredito, QStringLiteral("grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO"),
-                 "APROVEITAMENTO_CREDITO", {}, 150);
-    btnOutrosParametrosAddCredito = speedButton("btnOutrosParametrosAddCredito", Glyph::Add, {}, nullptr);
-    btnOutrosParametrosModCredito = speedButton("btnOutrosParametrosModCredito", Glyph::Modify, {}, nullptr);
-    btnOutrosParametrosExcCredito = speedButton("btnOutrosParametrosExcCredito", Glyph::Delete, {}, nullptr);
+                 "APROVEITAMENTO_CREDITO", 150);
+    btnOutrosParametrosAddCredito = speedButton("btnOutrosParametrosAddCredito", Glyph::Add, nullptr);
+    btnOutrosParametrosModCredito = speedButton("btnOutrosParametrosModCredito", Glyph::Modify, nullptr);
+    btnOutrosParametrosExcCredito = speedButton("btnOutrosParametrosExcCredito", Glyph::Delete, nullptr);
     TabSheet2 = gridPage("TabSheet2", grdOutrosParametrosCredito,
                          buttonPanel("pnlBotoesCredito",
                                      {btnOutrosParametrosAddCredito, btnOutrosParametrosModCredito,
@@ -750,8 +744,8 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
         ui::DataGrid *g = grdOutrosParametrosReferencia;
         cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"), {}, 130);
         cxGridDBColumn3->setEditor(ui::GridColumn::Editor::Button);
-        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO", {}, 360);
-        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO", {}, 100);
+        readOnlyColumn(g, QStringLiteral("grdOutrosParametrosReferenciaNOME_PRODUTO"), "NOME_PRODUTO", 360);
+        numberColumn(g, QStringLiteral("grdOutrosParametrosReferenciaPRECO_UNITARIO"), "PRECO_UNITARIO", 100);
         // The grouping columns come last: a group row shows its title in the first column.
         ui::GridColumn *familia = g->addColumn(QStringLiteral("grdOutrosParametrosReferenciaFAMILIA"),
                                                QStringLiteral("FAMILIA"), {}, 150);
@@ -764,12 +758,12 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
         familia->setGroupIndex(0);
         grupo->setGroupIndex(1);
     }
-    btnOutrosParametrosAddRef = speedButton("btnOutrosParametrosAddRef", Glyph::Add, {}, nullptr);
-    btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, {}, nullptr);
-    btnOutrosParametrosExcRef = speedButton("btnOutrosParametrosExcRef", Glyph::Delete, {}, nullptr);
-    btnImportar = speedButton("btnImportar", Glyph::Import, {}, nullptr);
+    btnOutrosParametrosAddRef = speedButton("btnOutrosParametrosAddRef", Glyph::Add, nullptr);
+    btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, nullptr);
+    btnOutrosParametrosExcRef = speedButton("btnOutrosParametrosExcRef", Glyph::Delete, nullptr);
+    btnImportar = speedButton("btnImportar", Glyph::Import, nullptr);
     btnImportar->setVisible(false);
-    b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, {}, nullptr);
+    b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, nullptr);
     TabSheet3 = gridPage("TabSheet3", grdOutrosParametrosReferencia,
                          buttonPanel("pnlBotoesReferencia",
                                      {btnOutrosParametrosAddRef, btnOutrosParametrosModRef, btnOutrosParametrosExcRef,
@@ -859,16 +853,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
     for (ui::DataGrid *exceptions : {grdOutrosParametrosExcecoes, grdOutrosParametrosGrupoExecoes})
         for (const auto &[field, caption] : kExceptionValues)
             exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(tr(caption));
+    retranslateLayoutReport();
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         retranslate();
-        // The import-layout page carries texts of the language too.
-        if (ppRelLayout)
-            buildLayoutReport();
-    }
     TF_DetailGrid5::changeEvent(event);
 }
 

@@ -212,6 +212,7 @@ private:
     void buildOutrosParametros();
     void buildQueries();
     void buildLayoutReport();
+    void retranslateLayoutReport();
     void connectHandlers();
 
     //! The period row's key (ID_BASE_CUSTO) and unit (ID_UNIDADE) as numbers.

@@ -207,7 +207,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLayoutReport()
 {
     ppRelLayout = std::make_unique<report::Report>(report::Report::Unit::Millimetre);
     report::Report &r = *ppRelLayout;
-    r.setTitle(tr("Leiaute Importação Referência de Mercado"));
     r.setPageSize(QPageSize(QPageSize::A4));
     r.setOrientation(QPageLayout::Portrait);
     r.setMargins(QMarginsF(0, 0, 0, 0));
@@ -219,26 +218,40 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildLayoutReport()
     letterhead(detail);
 
     constexpr qreal left = 27.25;
-    report::Element title = report::Element::label(QRectF(left, 29.63, 158.22, 0),
-                                                   tr("Leiaute Importação Referência de Mercado"), tahoma(14, true),
+    report::Element title = report::Element::label(QRectF(left, 29.63, 158.22, 0), {}, tahoma(14, true),
                                                    Qt::AlignHCenter | Qt::AlignTop);
     title.name = QStringLiteral("ppLabelTitulo");
     detail.add(title);
-    const auto line = [&detail, left](const char *name, qreal top, const QString &text, bool bold = false) {
-        report::Element e = report::Element::label(QRectF(left, top, 158.22, 0), text, tahoma(10, bold));
+    const auto line = [&detail, left](const char *name, qreal top, bool bold = false) {
+        report::Element e = report::Element::label(QRectF(left, top, 158.22, 0), {}, tahoma(10, bold));
         e.name = QLatin1String(name);
         detail.add(e);
     };
-    line("ppLabelInformacoes", 42.86, tr("Informações gerais sobre a planilha de importação"), true);
-    line("ppLabelFormato", 48.95, tr("Formato Excel, com extensão XLS"));
-    line("ppLabelColunas", 56.09, tr("Colunas: Código do Produto, Descrição do Produto e Valor Referência"));
-    line("ppLabelExemplo", 62.98, tr("Exemplo:"));
+    line("ppLabelInformacoes", 42.86, true);
+    line("ppLabelFormato", 48.95);
+    line("ppLabelColunas", 56.09);
+    line("ppLabelExemplo", 62.98);
 
     const QSizeF pictureSize(157.69, 146.05);
     report::Element example = report::Element::picture(QRectF(QPointF(left, 68.79), pictureSize),
                                                        exampleSheet(pictureSize));
     example.name = QStringLiteral("ppImageExemplo");
     detail.add(example);
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::retranslateLayoutReport()
+{
+    report::Report &r = *ppRelLayout;
+    r.setTitle(tr("Leiaute Importação Referência de Mercado"));
+    const struct { const char *name; const char *text; } labels[] = {
+        {"ppLabelTitulo", QT_TR_NOOP("Leiaute Importação Referência de Mercado")},
+        {"ppLabelInformacoes", QT_TR_NOOP("Informações gerais sobre a planilha de importação")},
+        {"ppLabelFormato", QT_TR_NOOP("Formato Excel, com extensão XLS")},
+        {"ppLabelColunas", QT_TR_NOOP("Colunas: Código do Produto, Descrição do Produto e Valor Referência")},
+        {"ppLabelExemplo", QT_TR_NOOP("Exemplo:")},
+    };
+    for (const auto &l : labels)
+        r.element(QLatin1String(l.name))->text = tr(l.text);
 }
 
 void TF_ParametrosCusteioUnidadesDetalhe::b_leiauteImportacaoClick()

@@ -1,7 +1,8 @@
 // The costing windows in Spanish and English on the demo data: switching the
 // language retranslates the open main window and the unit-period window shown
-// over it (title, pages, band and column captions, labels, buttons) and back to
-// Portuguese, while the windows' own messages stay Portuguese.
+// over it (title, pages, band and column captions, labels, buttons, the
+// import-layout page) and back to Portuguese, while the windows' own messages
+// stay Portuguese.
 #include "C_DetailGrid5.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -11,6 +12,7 @@
 #include "LanguageDispatcher.h"
 #include "MessageBox.h"
 #include "Query.h"
+#include "Report.h"
 #include "TestDatabase.h"
 #include "U_Datamodule_Library.h"
 #include "U_ParametrosCusteio.h"
@@ -49,6 +51,7 @@ QStringList captions(const TF_ParametrosCusteio &main, const TF_ParametrosCustei
             ->columnByName(QStringLiteral("grdOutrosParametrosGrupoExecoesCRITERIO_RATEIO"))
             ->caption(),
         unit.B_Sair->text(),
+        unit.ppRelLayout->element(QStringLiteral("ppLabelTitulo"))->text,
     };
 }
 
@@ -58,6 +61,7 @@ const QStringList Portuguese = {
     QStringLiteral("Parametrização Unidades - Detalhes"), QStringLiteral("Linhas Produção"),
     QStringLiteral("Abate"), QStringLiteral("Mão de Obra"), QStringLiteral("Crédido ICMS"),
     QStringLiteral("Frete"), QStringLiteral("Critério Rateio"), QStringLiteral("&Sair"),
+    QStringLiteral("Leiaute Importação Referência de Mercado"),
 };
 
 } // namespace
@@ -123,7 +127,8 @@ void TestCostingTranslation::openWindowsFollowTheLanguage_data()
                                             QStringLiteral("Líneas de Producción"), QStringLiteral("Faena"),
                                             QStringLiteral("Mano de Obra"), QStringLiteral("Crédito ICMS"),
                                             QStringLiteral("Flete"), QStringLiteral("Criterio de Prorrateo"),
-                                            QStringLiteral("&Salir")};
+                                            QStringLiteral("&Salir"),
+                                            QStringLiteral("Formato de Importación de Referencia de Mercado")};
     QTest::newRow("English") << 3
                              << QStringList{QStringLiteral("Costing Parameters"), QStringLiteral("Period"),
                                             QStringLiteral("Validity"), QStringLiteral("Reference Month"),
@@ -131,7 +136,7 @@ void TestCostingTranslation::openWindowsFollowTheLanguage_data()
                                             QStringLiteral("Production Lines"), QStringLiteral("Slaughter"),
                                             QStringLiteral("Labour"), QStringLiteral("ICMS Credit"),
                                             QStringLiteral("Freight"), QStringLiteral("Allocation Criterion"),
-                                            QStringLiteral("E&xit")};
+                                            QStringLiteral("E&xit"), QStringLiteral("Market Reference Import Layout")};
 }
 
 void TestCostingTranslation::openWindowsFollowTheLanguage()
