@@ -39,17 +39,64 @@ CREATE FUNCTION public.lpad(text, numeric, text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE
     RETURN pg_catalog.lpad($1, trunc($2)::integer, $3);
 
--- Oracle turns a number or a date into text for upper() and lower(); the
--- lookup dialogs search any column that way.
+-- The text Oracle makes of a number or a date where a statement uses it as
+-- text, in the form the module's grids show it, so that the lookup dialogs
+-- find by text what the user sees: a number without trailing zeros (an
+-- integral one without decimals) and with the decimal separator of the
+-- session's numeric locale; a date as DD/MM/YYYY, followed by the time of day
+-- when it is not midnight.
+CREATE FUNCTION public.implicit_text(numeric) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN replace(trim_scale($1)::text, '.', to_char(0, 'FMD'));
+-- through numeric: 15 significant digits, as a double is shown
+CREATE FUNCTION public.implicit_text(double precision) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1::numeric);
+CREATE FUNCTION public.implicit_text(timestamp) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN to_char($1, CASE WHEN $1::time = '00:00' THEN 'DD/MM/YYYY' ELSE 'DD/MM/YYYY HH24:MI:SS' END);
+
+-- upper() and lower() of a number or a date, and LIKE with a number or a
+-- date on the left: the lookup dialogs search any column that way. Integer
+-- columns use the double precision forms; date columns the timestamp forms.
 CREATE FUNCTION public.upper(numeric) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE
-    RETURN $1::text;
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1);
 CREATE FUNCTION public.lower(numeric) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE
-    RETURN $1::text;
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1);
+CREATE FUNCTION public.upper(double precision) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1);
+CREATE FUNCTION public.lower(double precision) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1);
 CREATE FUNCTION public.upper(timestamp) RETURNS text
     LANGUAGE sql STABLE PARALLEL SAFE
-    RETURN to_char($1, 'DD/MM/YYYY HH24:MI:SS');
+    RETURN public.implicit_text($1);
 CREATE FUNCTION public.lower(timestamp) RETURNS text
     LANGUAGE sql STABLE PARALLEL SAFE
-    RETURN to_char($1, 'DD/MM/YYYY HH24:MI:SS');
+    RETURN public.implicit_text($1);
+
+CREATE FUNCTION public.implicit_like(numeric, text) RETURNS boolean
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1) LIKE $2;
+CREATE FUNCTION public.implicit_like(double precision, text) RETURNS boolean
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1) LIKE $2;
+CREATE FUNCTION public.implicit_like(timestamp, text) RETURNS boolean
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN public.implicit_text($1) LIKE $2;
+CREATE OPERATOR public.~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = public.implicit_like);
+CREATE OPERATOR public.~~ (LEFTARG = double precision, RIGHTARG = text, FUNCTION = public.implicit_like);
+CREATE OPERATOR public.~~ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = public.implicit_like);
+
+-- Oracle's date arithmetic, SYSDATE - 30: a number of days (fractions
+-- included) taken from a date, the result in whole seconds. Only the
+-- subtraction: a timestamp + numeric operator would make timestamp + an
+-- untyped literal or parameter ('1 day') ambiguous, while a timestamp minus
+-- an untyped value still means timestamp - timestamp.
+CREATE FUNCTION public.subtract_days(timestamp, numeric) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    RETURN ($1 - $2 * interval '1 day')::timestamp(0);
+CREATE OPERATOR public.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = public.subtract_days);
