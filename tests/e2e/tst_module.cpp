@@ -5,14 +5,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QLibrary>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
+#include <functional>
 
 using namespace testsupport;
 
@@ -64,6 +68,59 @@ QString buttonText(QWidget *window, const char *name)
 {
     auto *b = window->findChild<QAbstractButton *>(QLatin1String(name));
     return b ? b->text() : QString();
+}
+
+// Runs act once on the first modal window that `wanted` accepts, as a user
+// would answer it; the polling runs inside whatever event loop is active.
+void whenModal(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, wanted, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !wanted(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+//! Answers the next message box with the button of that caption and keeps its text.
+void answerBox(const QString &button, QStringList *asked)
+{
+    whenModal([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+              [button, asked](QWidget *w) {
+                  auto *box = static_cast<QMessageBox *>(w);
+                  asked->append(box->text());
+                  for (QAbstractButton *b : box->buttons())
+                      if (b->text() == button)
+                          return b->click();
+                  box->reject();
+              });
+}
+
+void typeDate(QWidget *window, const char *control, const QString &text)
+{
+    auto *edit = window->findChild<QWidget *>(QLatin1String(control))->findChild<QLineEdit *>();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QString cell(const QAbstractItemModel *model, int row, int column)
+{
+    return model->index(row, column).data().toString();
+}
+
+//! Row of the period list showing a unit's period starting on a date ("dd/mm/yyyy").
+int periodRow(const QAbstractItemModel *model, const QString &unit, const QString &start)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (cell(model, row, 0) == unit && cell(model, row, 3) == start)
+            return row;
+    return -1;
 }
 
 } // namespace
@@ -134,6 +191,87 @@ private Q_SLOTS:
         m.open(nullptr, 0);
         QVERIFY(costingWindow());
         costingWindow()->close();
+        m.unload();
+    }
+
+    // The user changes the end date of a costing period: the host opens the
+    // window on the session's company, a double-click opens the period, a
+    // date before the start is refused, the end date that moves into the
+    // next open period asks before moving that period's start, and both rows
+    // are written in one transaction (or, answered No, nothing is written).
+    void roadOfOneTypicalRequest_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void roadOfOneTypicalRequest()
+    {
+        QFETCH(bool, confirm);
+        const auto stored = [this](int period) {
+            return scalar(db, QStringLiteral("select to_char(data_inicial, 'DD/MM/YYYY') || ' ' || to_char(data_final,"
+                                             " 'DD/MM/YYYY') from velqa_cst.base_custo where id_base_custo = %1")
+                                  .arg(period))
+                .toString();
+        };
+        const QString closedBefore = stored(223), openBefore = stored(224);
+        Module m;
+        m.load();
+        writeSession(db, {{"*BDE*LANGUAGE", "1"}, {"*BDE*DEFAULT COMPANY", "2"}});
+        m.dbSync(nullptr, &db, nullptr);
+        m.open(nullptr, 0);
+        QWidget *w = costingWindow();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        // Branch 2 works for head office 1, whose units' periods are listed newest first.
+        QVERIFY(w->findChild<QComboBox *>("cmbEmpresa")->currentText().startsWith("1 - "));
+        auto *view = w->findChild<QWidget *>("cxGrid1DBBandedTableView1")->findChild<QTreeView *>();
+        const QAbstractItemModel *model = view->model();
+        QCOMPARE(cell(model, 0, 3), QString("01/12/2026"));
+        const int row = periodRow(model, "2", "01/11/2026");
+        QVERIFY(row >= 0);
+
+        QStringList asked;
+        bool refusedKeptTheWindow = false;
+        whenModal([](QWidget *m) { return m->objectName() == QLatin1String("F_ParametrosCusteioUnidadesDetalhe"); },
+                  [&](QWidget *detail) {
+                      auto *save = detail->findChild<QAbstractButton *>("B_Grava");
+                      typeDate(detail, "edtPeriodoFinal", "15/10/2026");
+                      answerBox("OK", &asked);
+                      save->click();
+                      refusedKeptTheWindow = detail->isVisible();
+
+                      typeDate(detail, "edtPeriodoFinal", "15/12/2026");
+                      answerBox(confirm ? "&Sim" : "&Não", &asked);
+                      save->click();
+                      if (detail->isVisible()) {   // declined: leave without saving
+                          answerBox("&Não", &asked);
+                          detail->findChild<QAbstractButton *>("B_Sair")->click();
+                      }
+                  });
+        const QRect at = view->visualRect(model->index(row, 1));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at.center());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        QVERIFY(refusedKeptTheWindow);
+        QCOMPARE(asked.value(0), QString("Atenção! A Data Final não pode ser menor que a Data Inicial do período!"));
+        QCOMPARE(asked.value(1), QString("A data inicial do próximo período aberto 01/12/2026 será alterada para "
+                                         "16/12/2026. Confirma a operação ?"));
+        if (confirm) {
+            QCOMPARE(asked.size(), 2);
+            QCOMPARE(stored(223), QString("01/11/2026 15/12/2026"));
+            QCOMPARE(stored(224), QString("16/12/2026 "));
+            QCOMPARE(scalar(db, "select count(distinct xmin::text) from velqa_cst.base_custo"
+                                " where id_base_custo in (223, 224)").toInt(), 1);
+            QCOMPARE(cell(model, periodRow(model, "2", "01/11/2026"), 4), QString("15/12/2026"));
+        } else {
+            QCOMPARE(asked.value(2), QString("Dados alterados. Deseja gravar o registro?"));
+            QCOMPARE(stored(223), closedBefore);
+            QCOMPARE(stored(224), openBefore);
+            QCOMPARE(cell(model, periodRow(model, "2", "01/11/2026"), 4), QString("30/11/2026"));
+        }
+        w->close();
         m.unload();
     }
 
