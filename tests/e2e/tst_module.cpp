@@ -198,26 +198,38 @@ private Q_SLOTS:
     // window on the session's company, a double-click opens the period, a
     // date before the start is refused, the end date that moves into the
     // next open period asks before moving that period's start, and both rows
-    // are written in one transaction (or, answered No, nothing is written).
+    // are written in one transaction: declined, or failing when the period
+    // itself is written, nothing is.
     void roadOfOneTypicalRequest_data()
     {
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("declined") << false;
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("confirmed") << true << false;
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("write fails after the shift") << true << true;
     }
     void roadOfOneTypicalRequest()
     {
         QFETCH(bool, confirm);
+        QFETCH(bool, writeFails);
         const auto stored = [this](int period) {
-            return scalar(db, QStringLiteral("select to_char(data_inicial, 'DD/MM/YYYY') || ' ' || to_char(data_final,"
-                                             " 'DD/MM/YYYY') from velqa_cst.base_custo where id_base_custo = %1")
-                                  .arg(period))
+            return scalar(db, QStringLiteral("select to_char(data_inicial, 'DD/MM/YYYY') || ' ' || coalesce(to_char("
+                                             "data_final, 'DD/MM/YYYY'), '') from velqa_cst.base_custo"
+                                             " where id_base_custo = %1").arg(period))
                 .toString();
         };
         const QString closedBefore = stored(223), openBefore = stored(224);
+        if (writeFails) {
+            // The period's own row is refused after the next period was moved.
+            exec(db, "create function tst_recusa() returns trigger language plpgsql as"
+                     " $$ begin raise exception 'gravacao recusada'; end $$");
+            exec(db, "create trigger tst_recusa before update on velqa_cst.base_custo for each row"
+                     " when (new.id_base_custo = 223) execute function tst_recusa()");
+        }
         Module m;
         m.load();
         writeSession(db, {{"*BDE*LANGUAGE", "1"}, {"*BDE*DEFAULT COMPANY", "2"}});
+        exec(db, "select velqa.pkg_velqa__set_empresa(2)");   // as the host does for its company
         m.dbSync(nullptr, &db, nullptr);
         m.open(nullptr, 0);
         QWidget *w = costingWindow();
@@ -233,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
 
         QStringList asked;
-        bool refusedKeptTheWindow = false;
+        bool refusedKeptTheWindow = false, errorShown = false;
         whenModal([](QWidget *m) { return m->objectName() == QLatin1String("F_ParametrosCusteioUnidadesDetalhe"); },
                   [&](QWidget *detail) {
                       auto *save = detail->findChild<QAbstractButton *>("B_Grava");
@@ -244,8 +256,14 @@ private Q_SLOTS:
 
                       typeDate(detail, "edtPeriodoFinal", "15/12/2026");
                       answerBox(confirm ? "&Sim" : "&Não", &asked);
+                      if (writeFails)
+                          whenModal([](QWidget *m) { return m->objectName() == QLatin1String("F_Erro"); },
+                                    [&](QWidget *error) {
+                                        errorShown = true;
+                                        error->close();
+                                    });
                       save->click();
-                      if (detail->isVisible()) {   // declined: leave without saving
+                      if (detail->isVisible()) {   // not saved: leave without saving
                           answerBox("&Não", &asked);
                           detail->findChild<QAbstractButton *>("B_Sair")->click();
                       }
@@ -255,15 +273,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
 
         QVERIFY(refusedKeptTheWindow);
+        QCOMPARE(errorShown, writeFails);
         QCOMPARE(asked.value(0), QString("Atenção! A Data Final não pode ser menor que a Data Inicial do período!"));
         QCOMPARE(asked.value(1), QString("A data inicial do próximo período aberto 01/12/2026 será alterada para "
                                          "16/12/2026. Confirma a operação ?"));
-        if (confirm) {
+        if (confirm && !writeFails) {
             QCOMPARE(asked.size(), 2);
             QCOMPARE(stored(223), QString("01/11/2026 15/12/2026"));
             QCOMPARE(stored(224), QString("16/12/2026 "));
-            QCOMPARE(scalar(db, "select count(distinct xmin::text) from velqa_cst.base_custo"
-                                " where id_base_custo in (223, 224)").toInt(), 1);
             QCOMPARE(cell(model, periodRow(model, "2", "01/11/2026"), 4), QString("15/12/2026"));
         } else {
             QCOMPARE(asked.value(2), QString("Dados alterados. Deseja gravar o registro?"));
