@@ -179,6 +179,11 @@ private Q_SLOTS:
         QCOMPARE(g.model()->data(g.model()->indexOfRecord(1, g.ativo->index()), Qt::CheckStateRole).toInt(),
                  int(Qt::Unchecked));
         QCOMPARE(g.model()->headerData(g.nome->index(), Qt::Horizontal).toString(), QStringLiteral("Nome"));
+        // numbers stand right unless the column says otherwise
+        QCOMPARE(g.id->alignment(), Qt::AlignRight);
+        QCOMPARE(g.nome->alignment(), Qt::AlignLeft);
+        g.id->setAlignment(Qt::AlignCenter);
+        QCOMPARE(g.id->alignment(), Qt::AlignCenter);
         g.types.close();                    // the list changes: the texts follow
         g.types.setSqlText(QStringLiteral("select codigo, 'Outro ' || codigo descricao from grid_tipo"));
         g.types.open();

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "DataSource.h"
+#include "Field.h"
 
 namespace ui {
 
@@ -68,6 +69,14 @@ void GridColumn::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     Q_EMIT changed();
+}
+
+Qt::Alignment GridColumn::alignment() const
+{
+    if (m_alignment)
+        return *m_alignment;
+    const data::Field *bound = field();
+    return bound && bound->dataType() == data::FieldType::Float ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 void GridColumn::setAlignment(Qt::Alignment alignment)

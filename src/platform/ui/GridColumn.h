@@ -46,7 +46,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    Qt::Alignment alignment() const { return m_alignment; }
+    //! The alignment set, or by default right for numbers and left for the rest.
+    Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment headerAlignment() const { return m_headerAlignment; }
     void setHeaderAlignment(Qt::Alignment alignment);
@@ -120,7 +121,7 @@ private:
     int m_width = 64;
     bool m_visible = true;
     bool m_readOnly = false;
-    Qt::Alignment m_alignment = Qt::AlignLeft;
+    std::optional<Qt::Alignment> m_alignment;
     Qt::Alignment m_headerAlignment = Qt::AlignLeft;
     QString m_displayFormat;
     std::optional<QColor> m_color;
