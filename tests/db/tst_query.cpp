@@ -34,6 +34,9 @@ private Q_SLOTS:
     void eventOrder();
     void cachedUpdateCycle();
     void cancelUpdatesRestoresRows();
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void repeatedTextEdits();
     void failedApplyKeepsCache();
     void rowChangedElsewhere_data();
     void rowChangedElsewhere();
@@ -366,6 +369,119 @@ void TestQuery::cancelUpdatesRestoresRows()
     QCOMPARE(q->fieldByName("nome").asString(), QString::fromUtf8("três"));
     q->applyUpdates();   // nothing left to write
     QCOMPARE(scalar("SELECT count(*) FROM item").toInt(), 3);
+}
+
+namespace {
+
+// Equal values, a NULL of any type equal to any other NULL.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isNull() || b.isNull() ? a.isNull() == b.isNull() : a == b;
+}
+
+} // namespace
+
+void TestQuery::valuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");      // as set through the field
+    QTest::addColumn<QVariant>("expected");   // as read back, from the buffer and from the database
+
+    const QVariant null;
+    const QString accented = QString::fromUtf8("Ação: ÇÃO ñ € 日本 \U0001F600");
+    QString longText;
+    for (int i = 0; i < 400; ++i)
+        longText += accented + QString::number(i);
+    QTest::newRow("number") << "valor" << QVariant(1234567.89) << QVariant(1234567.89);
+    QTest::newRow("negative fraction") << "valor" << QVariant(-0.01) << QVariant(-0.01);
+    QTest::newRow("zero") << "valor" << QVariant(0.0) << QVariant(0.0);
+    QTest::newRow("number as text") << "valor" << QVariant("42.5") << QVariant(42.5);
+    QTest::newRow("null number") << "valor" << null << null;
+    QTest::newRow("accented text") << "nome" << QVariant(accented) << QVariant(accented);
+    QTest::newRow("long text") << "nome" << QVariant(longText) << QVariant(longText);
+    QTest::newRow("empty text is null") << "nome" << QVariant(QString("")) << null;
+    QTest::newRow("null text") << "nome" << null << null;
+    QTest::newRow("blank text") << "nome" << QVariant(" ") << QVariant(" ");
+    QTest::newRow("date before 1970") << "data" << QVariant(QDateTime(QDate(1969, 12, 31), QTime(0, 0)))
+                                      << QVariant(QDateTime(QDate(1969, 12, 31), QTime(0, 0)));
+    QTest::newRow("old date and time") << "data" << QVariant(QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)))
+                                       << QVariant(QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)));
+    QTest::newRow("epoch") << "data" << QVariant(QDateTime(QDate(1970, 1, 1), QTime(0, 0)))
+                           << QVariant(QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+    QTest::newRow("a date alone") << "data" << QVariant(QDate(2024, 2, 29))
+                                  << QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    QTest::newRow("date as text") << "data" << QVariant("31/12/1899 12:00:01")
+                                  << QVariant(QDateTime(QDate(1899, 12, 31), QTime(12, 0, 1)));
+    QTest::newRow("null date") << "data" << null << null;
+}
+
+void TestQuery::valuesRoundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    testsupport::exec(QSqlDatabase::database(), "ALTER TABLE item ALTER nome TYPE text");
+    auto q = items();
+    const int c = q->fieldIndex(column);
+    std::vector<QVariant> before;
+    for (int row = 0; row < q->rowCount(); ++row)
+        before.push_back(q->value(row, c));
+    auto columnIs = [&](const std::vector<QVariant> &values) {
+        for (size_t row = 0; row < values.size(); ++row) {
+            if (!sameValue(q->value(int(row), c), values[row]))
+                return false;
+        }
+        return true;
+    };
+
+    q->setCurrentRow(1);
+    q->edit();
+    q->fieldByName(column).setValue(value);
+    q->post();
+    q->insert();   // before id 2
+    q->fieldByName("id").setValue(4);
+    q->fieldByName(column).setValue(value);
+    q->post();
+    QCOMPARE(ids(*q), QList<double>({1, 4, 2, 3}));
+    QVERIFY(columnIs({before[0], expected, expected, before[2]}));
+
+    q->applyUpdates();
+    auto stored = query("SELECT " + column + " FROM item WHERE id IN (2, 4)");
+    stored->open();
+    QCOMPARE(stored->rowCount(), 2);
+    QVERIFY(sameValue(stored->value(0, 0), expected));
+    QVERIFY(sameValue(stored->value(1, 0), expected));
+    if (!expected.isNull())
+        QCOMPARE(stored->value(0, 0).toString(), expected.toString());   // the same wall-clock time
+
+    q->setCurrentRow(2);   // id 2, its edit undone with the delete
+    q->remove();
+    q->cancelUpdates();
+    QCOMPARE(ids(*q), QList<double>({1, 2, 3}));
+    QVERIFY(columnIs(before));
+}
+
+void TestQuery::repeatedTextEdits()
+{
+    auto q = items();
+    const QStringList texts = {QString::fromUtf8("ação"), "", QString(30, QLatin1Char('z')), "x",
+                               QString::fromUtf8("três")};
+    for (const QString &text : texts) {
+        q->setCurrentRow(0);
+        q->edit();
+        q->fieldByName("nome").setValue("rascunho");   // replaced before the post
+        q->fieldByName("nome").setValue(text);
+        q->post();
+        QVERIFY(sameValue(q->value(0, 1), text.isEmpty() ? QVariant() : QVariant(text)));
+        QCOMPARE(q->value(1, 1).toString(), QStringLiteral("dois"));
+        QCOMPARE(q->value(2, 1).toString(), QString::fromUtf8("três"));
+    }
+    q->edit();
+    q->fieldByName("nome").setValue("descartado");
+    q->cancel();
+    QCOMPARE(q->fieldByName("nome").asString(), QString::fromUtf8("três"));
+    q->cancelUpdates();
+    QCOMPARE(q->value(0, 1).toString(), QStringLiteral("um"));
 }
 
 void TestQuery::failedApplyKeepsCache()

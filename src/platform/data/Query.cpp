@@ -199,9 +199,10 @@ void Query::open()
     try {
         QSqlQuery result = Executor::select(db, sqlText(), [this](const QString &name) { return findParam(name); });
         const QSqlRecord record = result.record();
-        m_columnCount = record.count();
-        std::vector<Conversion> conversions(static_cast<size_t>(m_columnCount));
-        for (int i = 0; i < m_columnCount; ++i) {
+        const int columns = record.count();
+        std::vector<Conversion> conversions(static_cast<size_t>(columns));
+        std::vector<FieldType> types;
+        for (int i = 0; i < columns; ++i) {
             const QSqlField column = record.field(i);
             const FieldType type = fieldType(column.metaType().id(), conversions[size_t(i)]);
             QString name = presentedName(column.name());
@@ -209,15 +210,20 @@ void Query::open()
                 name = presentedName(column.name()) + QLatin1Char('_') + QString::number(n);
             const int size = type == FieldType::String ? std::max(0, column.length()) : 0;
             m_fields.push_back(std::make_unique<Field>(this, i, name, type, size));
+            types.push_back(type);
         }
-        if (result.size() > 0)
-            m_values.reserve(size_t(result.size()) * size_t(m_columnCount));
+        m_rows = RowBuffer(types);
+        if (result.size() > 0) {
+            m_rows.reserve(result.size());
+            m_rowIds.reserve(size_t(result.size()));
+        }
+        std::vector<QVariant> row(static_cast<size_t>(columns));
         while (result.next()) {
-            for (int i = 0; i < m_columnCount; ++i) {
-                QVariant value = result.value(i);
-                convertValue(value, conversions[size_t(i)]);
-                m_values.push_back(std::move(value));
+            for (int i = 0; i < columns; ++i) {
+                row[size_t(i)] = result.value(i);
+                convertValue(row[size_t(i)], conversions[size_t(i)]);
             }
+            m_rows.insertRow(m_rows.rowCount(), row.data());
             m_rowIds.push_back(m_nextRowId++);
         }
         if (result.lastError().isValid())
@@ -226,12 +232,11 @@ void Query::open()
         closeRows();
         throw;
     }
-    m_values.shrink_to_fit();
-    m_rowCount = int(m_rowIds.size());
-    m_fieldModified.assign(size_t(m_columnCount), false);
+    m_rows.squeeze();
+    m_fieldModified.assign(m_fields.size(), false);
     m_openOn = &db;
     db.registerDataSet(this);
-    m_current = m_rowCount > 0 ? 0 : -1;
+    m_current = isEmpty() ? -1 : 0;
     updateEdges();
     m_bof = true;
     setState(State::Browse);
@@ -257,10 +262,8 @@ void Query::closeRows()
         m_openOn->unregisterDataSet(this);
     m_openOn = nullptr;
     m_fields.clear();
-    m_values = {};
+    m_rows = {};
     m_rowIds = {};
-    m_columnCount = 0;
-    m_rowCount = 0;
     m_current = -1;
     m_eof = m_bof = true;
     m_editSaved.clear();
@@ -336,7 +339,7 @@ void Query::fire(const Event &event)
 
 void Query::updateEdges()
 {
-    m_eof = m_bof = m_rowCount == 0;
+    m_eof = m_bof = isEmpty();
 }
 
 void Query::scrollTo(int row)
@@ -355,7 +358,7 @@ void Query::setCurrentRow(int row)
     checkBrowseMode();
     if (isEmpty())
         return;
-    scrollTo(std::clamp(row, 0, m_rowCount - 1));
+    scrollTo(std::clamp(row, 0, rowCount() - 1));
     updateEdges();
 }
 
@@ -366,7 +369,7 @@ int Query::moveBy(int distance)
     if (distance == 0 || isEmpty())
         return 0;
     const int from = m_current;
-    scrollTo(std::clamp(from + distance, 0, m_rowCount - 1));
+    scrollTo(std::clamp(from + distance, 0, rowCount() - 1));
     const int moved = m_current - from;
     m_eof = distance > 0 && moved != distance;
     m_bof = distance < 0 && moved != distance;
@@ -388,7 +391,7 @@ void Query::last()
     requireActive();
     checkBrowseMode();
     if (!isEmpty())
-        scrollTo(m_rowCount - 1);
+        scrollTo(rowCount() - 1);
     m_eof = true;
     m_bof = isEmpty();
 }
@@ -426,7 +429,7 @@ bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOpti
             return false;   // a value of the wrong kind matches no row
         }
     }
-    for (int row = 0; row < m_rowCount; ++row) {
+    for (int row = 0; row < rowCount(); ++row) {
         bool all = true;
         for (size_t k = 0; all && k < keys.size(); ++k)
             all = matches(value(row, keys[k]->index()), targets[k], keys[k]->dataType(), options);
@@ -460,7 +463,7 @@ bool Query::bookmarkValid(const Bookmark &bookmark) const
 int Query::rowIndexOf(qint64 id) const
 {
     // rows keep the order they were read in, so a row's id is usually its index
-    if (id < m_rowCount && m_rowIds[size_t(id)] == id)
+    if (id < rowCount() && m_rowIds[size_t(id)] == id)
         return int(id);
     const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), id);
     return it == m_rowIds.end() ? -1 : int(it - m_rowIds.begin());
@@ -478,34 +481,26 @@ void Query::setState(State state)
 
 void Query::insertRowAt(int row, qint64 id, const QVariant *values)
 {
-    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
-    if (values)
-        m_values.insert(at, values, values + m_columnCount);
-    else
-        m_values.insert(at, size_t(m_columnCount), QVariant());
+    m_rows.insertRow(row, values);
     m_rowIds.insert(m_rowIds.begin() + row, id);
-    ++m_rowCount;
     notify(&DataSource::rowInserted, row);
 }
 
 void Query::removeRowAt(int row)
 {
-    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
-    m_values.erase(at, at + m_columnCount);
+    m_rows.removeRow(row);
     m_rowIds.erase(m_rowIds.begin() + row);
-    --m_rowCount;
     notify(&DataSource::rowRemoved, row);
 }
 
 std::vector<QVariant> Query::rowValues(int row) const
 {
-    const auto at = m_values.begin() + ptrdiff_t(row) * m_columnCount;
-    return std::vector<QVariant>(at, at + m_columnCount);
+    return m_rows.row(row);
 }
 
 void Query::restoreRow(int row, const std::vector<QVariant> &values)
 {
-    std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(row) * m_columnCount);
+    m_rows.setRow(row, values);
     notify(&DataSource::rowChanged, row);
 }
 
@@ -518,7 +513,7 @@ Query::Change *Query::changeFor(qint64 id)
 void Query::endEdit()
 {
     m_editSaved.clear();
-    m_fieldModified.assign(size_t(m_columnCount), false);
+    m_fieldModified.assign(m_fields.size(), false);
     m_modified = false;
 }
 
@@ -539,7 +534,7 @@ void Query::insertRecord(bool atEnd)
     checkBrowseMode();
     fire(beforeInsert);
     fire(beforeScroll);
-    const int row = atEnd || m_current < 0 ? m_rowCount : m_current;
+    const int row = atEnd || m_current < 0 ? rowCount() : m_current;
     insertRowAt(row, m_nextRowId++, nullptr);
     m_current = row;
     m_eof = m_bof = false;
@@ -550,7 +545,7 @@ void Query::insertRecord(bool atEnd)
         fire(onNewRecord);
     } catch (...) {
         removeRowAt(row);
-        m_current = std::min(row, m_rowCount - 1);
+        m_current = std::min(row, rowCount() - 1);
         endEdit();
         setState(State::Browse);
         notify(&DataSource::currentChanged, m_current);
@@ -613,7 +608,7 @@ void Query::cancel()
     const int row = m_current;
     if (m_state == State::Insert) {
         removeRowAt(row);
-        m_current = std::min(row, m_rowCount - 1);
+        m_current = std::min(row, rowCount() - 1);
         updateEdges();
     } else {
         restoreRow(row, m_editSaved);
@@ -654,7 +649,7 @@ void Query::remove()
     }
     m_history.push_back({Undo::Kind::RowDeleted, id, row, std::move(values)});
     removeRowAt(row);
-    m_current = std::min(row, m_rowCount - 1);
+    m_current = std::min(row, rowCount() - 1);
     updateEdges();
     endEdit();
     setState(State::Browse);
@@ -680,7 +675,7 @@ void Query::setFieldValue(int column, const QVariant &value)
     Field &f = *m_fields[size_t(column)];
     if (f.onValidate)
         f.onValidate(f, value);
-    m_values[size_t(m_current) * size_t(m_columnCount) + size_t(column)] = value;
+    m_rows.setValue(m_current, column, value);
     m_fieldModified[size_t(column)] = true;
     m_modified = true;
     notify(&DataSource::fieldChanged, &f);
@@ -728,7 +723,7 @@ void Query::applyUpdates()
     if (!m_updateObject)
         throw DatabaseError(QStringLiteral("Não há instruções de atualização para gravar as alterações"));
     TransactionGuard guard(*m_openOn);
-    const std::vector<QVariant> none(static_cast<size_t>(m_columnCount));
+    const std::vector<QVariant> none(m_fields.size());
     for (const Change &change : m_changes) {
         switch (change.kind) {
         case Change::Kind::Inserted:
@@ -774,7 +769,7 @@ void Query::cancelUpdates()
     }
     m_changes.clear();
     m_history.clear();
-    m_current = isEmpty() ? -1 : std::clamp(m_current, 0, m_rowCount - 1);
+    m_current = isEmpty() ? -1 : std::clamp(m_current, 0, rowCount() - 1);
     updateEdges();
     enableControls();
 }

@@ -6,6 +6,7 @@
 
 #include "Field.h"
 #include "Param.h"
+#include "RowBuffer.h"
 
 #include <QFlags>
 #include <QList>
@@ -93,14 +94,11 @@ public:
     int fieldIndex(const QString &name) const;
 
     // --- Rows (read straight from the buffer) ---------------------------------------
-    int rowCount() const { return m_rowCount; }
-    int recordCount() const { return m_rowCount; }
-    bool isEmpty() const { return m_rowCount == 0; }
+    int rowCount() const { return m_rows.rowCount(); }
+    int recordCount() const { return m_rows.rowCount(); }
+    bool isEmpty() const { return m_rows.rowCount() == 0; }
     //! Value of one buffered cell; row in [0, rowCount()), column in [0, fieldCount()).
-    const QVariant &value(int row, int column) const
-    {
-        return m_values[size_t(row) * size_t(m_columnCount) + size_t(column)];
-    }
+    QVariant value(int row, int column) const { return m_rows.value(row, column); }
 
     // --- Navigation (each first posts a changed record or drops an untouched one) ----
     //! Index of the current row; -1 when there is none.
@@ -231,11 +229,9 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     Database *m_openOn = nullptr;
 
-    // rows: row-major values, one id per row
-    std::vector<QVariant> m_values;
+    // rows, and one id per row that stays with it while rows come and go
+    RowBuffer m_rows;
     std::vector<qint64> m_rowIds;
-    int m_columnCount = 0;
-    int m_rowCount = 0;
     qint64 m_nextRowId = 0;
 
     int m_current = -1;

@@ -354,7 +354,7 @@ QString GridModel::displayText(int rec, GridColumn *column) const
     const int f = column ? fieldIndex(column) : -1;
     if (!q || f < 0 || rec < 0 || rec >= q->rowCount())
         return {};
-    const QVariant &v = q->value(rec, f);
+    const QVariant v = q->value(rec, f);
     if (v.isNull())
         return {};
     switch (column->editor()) {

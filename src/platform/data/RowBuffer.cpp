@@ -1,0 +1,216 @@
+#include "RowBuffer.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace data {
+namespace {
+
+template<typename T>
+void insertAt(std::vector<T> &cells, int row, T value)
+{
+    cells.insert(cells.begin() + row, std::move(value));
+}
+
+template<typename T>
+void eraseAt(std::vector<T> &cells, int row)
+{
+    cells.erase(cells.begin() + row);
+}
+
+} // namespace
+
+RowBuffer::RowBuffer(const std::vector<FieldType> &types)
+{
+    m_columns.resize(types.size());
+    for (size_t c = 0; c < types.size(); ++c) {
+        switch (types[c]) {
+        case FieldType::Float:
+            m_columns[c].kind = Column::Kind::Number;
+            break;
+        case FieldType::DateTime:
+            m_columns[c].kind = Column::Kind::DateTime;
+            break;
+        case FieldType::String:
+            m_columns[c].kind = Column::Kind::Text;
+            break;
+        default:
+            m_columns[c].kind = Column::Kind::Other;
+            break;
+        }
+    }
+}
+
+void RowBuffer::reserve(int rows)
+{
+    const size_t n = size_t(rows);
+    for (Column &column : m_columns) {
+        switch (column.kind) {
+        case Column::Kind::Number:
+            column.numbers.reserve(n);
+            break;
+        case Column::Kind::DateTime:
+            column.dateTimes.reserve(n);
+            break;
+        case Column::Kind::Text:
+            column.texts.reserve(n);
+            break;
+        case Column::Kind::Other:
+            column.others.reserve(n);
+            continue;
+        }
+        column.nulls.reserve(n);
+    }
+}
+
+void RowBuffer::squeeze()
+{
+    for (Column &column : m_columns) {
+        column.nulls.shrink_to_fit();
+        column.numbers.shrink_to_fit();
+        column.dateTimes.shrink_to_fit();
+        column.texts.shrink_to_fit();
+        column.others.shrink_to_fit();
+    }
+    m_text.resize(m_textSize);
+    m_text.shrink_to_fit();
+}
+
+QVariant RowBuffer::value(int row, int column) const
+{
+    const Column &col = m_columns[size_t(column)];
+    const size_t r = size_t(row);
+    if (col.kind == Column::Kind::Other)
+        return col.others[r];
+    if (col.nulls[r] == Null::Untyped)
+        return {};
+    const bool null = col.nulls[r] == Null::Typed;
+    switch (col.kind) {
+    case Column::Kind::Number:
+        return null ? QVariant(QMetaType::fromType<double>()) : QVariant(col.numbers[r]);
+    case Column::Kind::DateTime:
+        return null ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(col.dateTimes[r]);
+    case Column::Kind::Text: {
+        if (null)
+            return QVariant(QMetaType::fromType<QString>());
+        const TextRef text = col.texts[r];
+        return QString::fromUtf8(m_text.data() + text.offset, qsizetype(text.size));
+    }
+    case Column::Kind::Other:
+        break;
+    }
+    return {};
+}
+
+RowBuffer::Null RowBuffer::nullOf(const QVariant &value)
+{
+    // a null read from the database carries its type; one set by a program may not
+    return value.isValid() ? Null::Typed : Null::Untyped;
+}
+
+void RowBuffer::setValue(int row, int column, const QVariant &value)
+{
+    Column &col = m_columns[size_t(column)];
+    const size_t r = size_t(row);
+    switch (col.kind) {
+    case Column::Kind::Number:
+        col.nulls[r] = value.isNull() ? nullOf(value) : Null::No;
+        col.numbers[r] = value.isNull() ? 0.0 : value.toDouble();
+        break;
+    case Column::Kind::DateTime: {
+        QDateTime dateTime = value.isNull() ? QDateTime() : value.toDateTime();
+        col.nulls[r] = dateTime.isValid() ? Null::No : nullOf(value);
+        col.dateTimes[r] = std::move(dateTime);
+        break;
+    }
+    case Column::Kind::Text: {
+        const QString text = value.isNull() ? QString() : value.toString();
+        col.nulls[r] = text.isEmpty() ? nullOf(value) : Null::No;
+        col.texts[r] = text.isEmpty() ? TextRef{} : textCell(text);
+        break;
+    }
+    case Column::Kind::Other:
+        col.others[r] = value;
+        break;
+    }
+}
+
+RowBuffer::TextRef RowBuffer::textCell(const QString &text)
+{
+    const size_t room = size_t(m_encoder.requiredSpace(text.size()));
+    if (m_textSize + room > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("RowBuffer: the texts of the rows exceed 4 GiB");
+    if (m_text.size() < m_textSize + room)
+        m_text.resize(std::max(m_text.size() * 2, m_textSize + room));
+    char *begin = m_text.data() + m_textSize;
+    const size_t size = size_t(m_encoder.appendToBuffer(begin, text) - begin);
+    const TextRef ref{std::uint32_t(m_textSize), std::uint32_t(size)};
+    m_textSize += size;
+    return ref;
+}
+
+std::vector<QVariant> RowBuffer::row(int row) const
+{
+    std::vector<QVariant> values;
+    values.reserve(m_columns.size());
+    for (int c = 0; c < columnCount(); ++c)
+        values.push_back(value(row, c));
+    return values;
+}
+
+void RowBuffer::setRow(int row, const std::vector<QVariant> &values)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        setValue(row, c, values[size_t(c)]);
+}
+
+void RowBuffer::insertRow(int row, const QVariant *values)
+{
+    for (Column &column : m_columns) {
+        switch (column.kind) {
+        case Column::Kind::Number:
+            insertAt(column.numbers, row, 0.0);
+            break;
+        case Column::Kind::DateTime:
+            insertAt(column.dateTimes, row, QDateTime());
+            break;
+        case Column::Kind::Text:
+            insertAt(column.texts, row, TextRef{});
+            break;
+        case Column::Kind::Other:
+            insertAt(column.others, row, QVariant());
+            continue;
+        }
+        insertAt(column.nulls, row, Null::Untyped);
+    }
+    ++m_rowCount;
+    if (values) {
+        for (int c = 0; c < columnCount(); ++c)
+            setValue(row, c, values[c]);
+    }
+}
+
+void RowBuffer::removeRow(int row)
+{
+    for (Column &column : m_columns) {
+        switch (column.kind) {
+        case Column::Kind::Number:
+            eraseAt(column.numbers, row);
+            break;
+        case Column::Kind::DateTime:
+            eraseAt(column.dateTimes, row);
+            break;
+        case Column::Kind::Text:
+            eraseAt(column.texts, row);
+            break;
+        case Column::Kind::Other:
+            eraseAt(column.others, row);
+            continue;
+        }
+        eraseAt(column.nulls, row);
+    }
+    --m_rowCount;
+}
+
+} // namespace data

@@ -1,0 +1,74 @@
+#pragma once
+// The buffered rows of an open Query, kept column by column in compact form:
+// numbers as doubles, date-times as QDateTime (one word, no heap, for local
+// times), texts as UTF-8 in one shared block, any other value as a QVariant.
+// Rows are addressed by index; cells are read and written as QVariants.
+
+#include "Field.h"
+
+#include <QDateTime>
+#include <QStringEncoder>
+#include <QVariant>
+#include <cstdint>
+#include <vector>
+
+namespace data {
+
+class RowBuffer {
+public:
+    RowBuffer() = default;
+    //! One column per type, in column order.
+    explicit RowBuffer(const std::vector<FieldType> &types);
+
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return int(m_columns.size()); }
+
+    //! Room for this many rows without growing.
+    void reserve(int rows);
+    //! Gives back the room reserved or grown beyond the rows held.
+    void squeeze();
+
+    //! Value of a cell. A NULL comes back as it was stored: a null of the
+    //! column's type (as read from the database) or an untyped QVariant (a new
+    //! row, a cleared value).
+    QVariant value(int row, int column) const;
+    //! Stores a value in the column's form; an empty text is stored as NULL.
+    void setValue(int row, int column, const QVariant &value);
+
+    std::vector<QVariant> row(int row) const;
+    //! Overwrites every cell of a row; values holds one per column.
+    void setRow(int row, const std::vector<QVariant> &values);
+    //! A row before index row (rowCount() appends) holding values, one per
+    //! column, or untyped NULLs when values is nullptr.
+    void insertRow(int row, const QVariant *values);
+    void removeRow(int row);
+
+private:
+    enum class Null : std::uint8_t { No, Typed, Untyped };
+    //! Where a text lives in the text block.
+    struct TextRef {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    struct Column {
+        enum class Kind { Number, DateTime, Text, Other };
+        Kind kind = Kind::Other;
+        std::vector<Null> nulls;           // of the numbers, date-times and texts
+        std::vector<double> numbers;
+        std::vector<QDateTime> dateTimes;
+        std::vector<TextRef> texts;
+        std::vector<QVariant> others;
+    };
+
+    static Null nullOf(const QVariant &value);
+    //! The cell of a text; a non-empty one is appended to the text block.
+    TextRef textCell(const QString &text);
+
+    std::vector<Column> m_columns;
+    std::vector<char> m_text;          // its size is its capacity; m_textSize bytes are used
+    size_t m_textSize = 0;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    int m_rowCount = 0;
+};
+
+} // namespace data
