@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace data {
@@ -73,8 +74,12 @@ void RowBuffer::squeeze()
         column.texts.shrink_to_fit();
         column.others.shrink_to_fit();
     }
-    m_text.resize(m_textSize);
-    m_text.shrink_to_fit();
+    if (m_textCapacity > m_textSize) {
+        auto fitted = std::make_unique_for_overwrite<char[]>(m_textSize);
+        std::copy_n(m_text.get(), m_textSize, fitted.get());
+        m_text = std::move(fitted);
+        m_textCapacity = m_textSize;
+    }
 }
 
 QVariant RowBuffer::value(int row, int column) const
@@ -95,7 +100,7 @@ QVariant RowBuffer::value(int row, int column) const
         if (null)
             return QVariant(QMetaType::fromType<QString>());
         const TextRef text = col.texts[r];
-        return QString::fromUtf8(m_text.data() + text.offset, qsizetype(text.size));
+        return QString::fromUtf8(m_text.get() + text.offset, qsizetype(text.size));
     }
     case Column::Kind::Other:
         break;
@@ -141,9 +146,15 @@ RowBuffer::TextRef RowBuffer::textCell(const QString &text)
     const size_t room = size_t(m_encoder.requiredSpace(text.size()));
     if (m_textSize + room > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("RowBuffer: the texts of the rows exceed 4 GiB");
-    if (m_text.size() < m_textSize + room)
-        m_text.resize(std::max(m_text.size() * 2, m_textSize + room));
-    char *begin = m_text.data() + m_textSize;
+    if (m_textCapacity < m_textSize + room) {
+        // grown by hand: a std::vector would first fill the new room with zeros
+        const size_t capacity = std::max(m_textCapacity * 2, m_textSize + room);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        std::copy_n(m_text.get(), m_textSize, grown.get());
+        m_text = std::move(grown);
+        m_textCapacity = capacity;
+    }
+    char *begin = m_text.get() + m_textSize;
     const size_t size = size_t(m_encoder.appendToBuffer(begin, text) - begin);
     const TextRef ref{std::uint32_t(m_textSize), std::uint32_t(size)};
     m_textSize += size;

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -61,12 +62,13 @@ private:
     };
 
     static Null nullOf(const QVariant &value);
-    //! The cell of a text; a non-empty one is appended to the text block.
+    //! Appends a non-empty text to the text block.
     TextRef textCell(const QString &text);
 
     std::vector<Column> m_columns;
-    std::vector<char> m_text;          // its size is its capacity; m_textSize bytes are used
+    std::unique_ptr<char[]> m_text;    // m_textSize bytes used of m_textCapacity
     size_t m_textSize = 0;
+    size_t m_textCapacity = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_rowCount = 0;
 };
