@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${VELQA_BUILD_DIR:-$ROOT/build}
 
 # Debian packages the build, the tests and the demo need.
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-psql
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libpq-dev
           qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
           postgresql postgresql-client poppler-utils xvfb xauth
           fonts-dejavu-core fonts-liberation2)

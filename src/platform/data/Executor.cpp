@@ -33,10 +33,11 @@ QString withoutComments(const QString &sql)
 
 } // namespace
 
-QSqlQuery Executor::run(Database &db, const QString &sql, const ParamLookup &params)
+QSqlQuery Executor::run(Database &db, const QString &sql, const ParamLookup &params, bool forwardOnly)
 {
     QSqlQuery query(db.connection());
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    query.setForwardOnly(forwardOnly);
     const QStringList names = StatementParams::names(sql);
     if (names.isEmpty()) {
         if (!query.exec(sql))
@@ -96,7 +97,7 @@ QSqlQuery Executor::select(Database &db, const QString &sql, const ParamLookup &
     const QList<Dialect::Step> steps = Dialect::translate(sql);
     if (steps.size() != 1 || steps[0].kind != Dialect::Step::Kind::Statement || Dialect::isBlock(sql))
         throw DatabaseError(QStringLiteral("A instrução não retorna registros"));
-    QSqlQuery query = run(db, steps[0].text, params);
+    QSqlQuery query = run(db, steps[0].text, params, true);
     if (!query.isSelect())
         throw DatabaseError(QStringLiteral("A instrução não retorna registros"));
     return query;

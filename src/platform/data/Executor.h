@@ -17,8 +17,9 @@ public:
     //! The parameter of a name (any case); nullptr when there is none.
     using ParamLookup = std::function<const Param *(const QString &name)>;
 
-    //! Runs one statement that returns rows; the result arrives whole (its
-    //! size is known), positioned before its first row, numbers as double.
+    //! Runs one statement that returns rows, to be read once, front to back,
+    //! while the server still sends them (its size is unknown); positioned
+    //! before its first row, numbers as double.
     static QSqlQuery select(Database &db, const QString &sql, const ParamLookup &params);
     //! Runs a statement, or the statements of an anonymous block as one unit
     //! (undone together when one fails). Returns the rows an INSERT, UPDATE
@@ -26,7 +27,8 @@ public:
     static int execute(Database &db, const QString &sql, const ParamLookup &params);
 
 private:
-    static QSqlQuery run(Database &db, const QString &sql, const ParamLookup &params);
+    //! forwardOnly: the rows are read once, front to back, while they arrive.
+    static QSqlQuery run(Database &db, const QString &sql, const ParamLookup &params, bool forwardOnly = false);
 };
 
 } // namespace data

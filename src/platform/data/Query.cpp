@@ -8,10 +8,13 @@
 #include "TransactionGuard.h"
 #include "UpdateSql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <algorithm>
+#include <libpq-fe.h>
 
 namespace data {
 namespace {
@@ -68,6 +71,33 @@ void convertValue(QVariant &value, Conversion conversion)
             value = QVariant(QMetaType::fromType<QString>());
         break;
     }
+}
+
+// Whether the rows of a PostgreSQL query can be read straight from libpq's
+// results: texts in UTF-8, as the driver itself reads them.
+bool readsDirectly(const QSqlQuery &query)
+{
+    const QVariant connection = query.driver()->handle();
+    // the driver hands its handles out under their C struct names
+    if (qstrcmp(connection.typeName(), "pg_conn*") != 0)
+        return false;
+    const auto *conn = *static_cast<PGconn *const *>(connection.constData());
+    return conn && PQclientEncoding(conn) == pg_char_to_encoding("UTF8");
+}
+
+// The libpq result holding the query's current row, and that row's index in
+// it: the whole result, or one row of a result read row by row.
+std::pair<const PGresult *, int> directRow(const QSqlQuery &query)
+{
+    const QVariant handle = query.result()->handle();
+    if (qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return {nullptr, 0};
+    const auto *result = *static_cast<PGresult *const *>(handle.constData());
+    if (!result || PQresultStatus(result) != PGRES_SINGLE_TUPLE && PQresultStatus(result) != PGRES_TUPLES_OK)
+        return {nullptr, 0};
+    const int rows = PQntuples(result);
+    const int row = query.at() < rows ? query.at() : 0;
+    return row < rows ? std::pair{result, row} : std::pair<const PGresult *, int>{nullptr, 0};
 }
 
 // Unquoted names come back in lower case; they are shown in upper case, as
@@ -217,13 +247,22 @@ void Query::open()
             m_rows.reserve(result.size());
             m_rowIds.reserve(size_t(result.size()));
         }
-        std::vector<QVariant> row(static_cast<size_t>(columns));
+        // Texts are copied as the server sent them when the result can be
+        // read directly; everything else goes through the driver's values.
+        const bool direct = readsDirectly(result);
         while (result.next()) {
+            const auto [pg, at] = direct ? directRow(result) : std::pair<const PGresult *, int>{nullptr, 0};
             for (int i = 0; i < columns; ++i) {
-                row[size_t(i)] = result.value(i);
-                convertValue(row[size_t(i)], conversions[size_t(i)]);
+                if (pg && types[size_t(i)] == FieldType::String) {
+                    m_rows.appendUtf8(PQgetisnull(pg, at, i)
+                                          ? QByteArrayView()
+                                          : QByteArrayView(PQgetvalue(pg, at, i), PQgetlength(pg, at, i)));
+                    continue;
+                }
+                QVariant value = result.value(i);
+                convertValue(value, conversions[size_t(i)]);
+                m_rows.appendValue(value);
             }
-            m_rows.insertRow(m_rows.rowCount(), row.data());
             m_rowIds.push_back(m_nextRowId++);
         }
         if (result.lastError().isValid())

@@ -141,20 +141,24 @@ void RowBuffer::setValue(int row, int column, const QVariant &value)
     }
 }
 
-RowBuffer::TextRef RowBuffer::textCell(const QString &text)
+char *RowBuffer::textRoom(size_t size)
 {
-    const size_t room = size_t(m_encoder.requiredSpace(text.size()));
-    if (m_textSize + room > std::numeric_limits<std::uint32_t>::max())
+    if (m_textSize + size > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("RowBuffer: the texts of the rows exceed 4 GiB");
-    if (m_textCapacity < m_textSize + room) {
+    if (m_textCapacity < m_textSize + size) {
         // grown by hand: a std::vector would first fill the new room with zeros
-        const size_t capacity = std::max(m_textCapacity * 2, m_textSize + room);
+        const size_t capacity = std::max(m_textCapacity * 2, m_textSize + size);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         std::copy_n(m_text.get(), m_textSize, grown.get());
         m_text = std::move(grown);
         m_textCapacity = capacity;
     }
-    char *begin = m_text.get() + m_textSize;
+    return m_text.get() + m_textSize;
+}
+
+RowBuffer::TextRef RowBuffer::textCell(const QString &text)
+{
+    char *begin = textRoom(size_t(m_encoder.requiredSpace(text.size())));
     const size_t size = size_t(m_encoder.appendToBuffer(begin, text) - begin);
     const TextRef ref{std::uint32_t(m_textSize), std::uint32_t(size)};
     m_textSize += size;
@@ -199,6 +203,65 @@ void RowBuffer::insertRow(int row, const QVariant *values)
     if (values) {
         for (int c = 0; c < columnCount(); ++c)
             setValue(row, c, values[c]);
+    }
+}
+
+void RowBuffer::appendValue(const QVariant &value)
+{
+    const int c = m_appendColumn;
+    Column &column = m_columns[size_t(c)];
+    if (column.kind == Column::Kind::Other) {
+        column.others.push_back(value);
+        return nextAppendColumn();
+    }
+    // values normally arrive in the column's own type; anything else takes the general path
+    const int type = value.typeId();
+    const bool exact = (column.kind == Column::Kind::Number && type == QMetaType::Double)
+                       || (column.kind == Column::Kind::DateTime && type == QMetaType::QDateTime)
+                       || (column.kind == Column::Kind::Text && type == QMetaType::QString);
+    const bool null = !exact || value.isNull()
+                      || (type == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty());
+    column.nulls.push_back(null ? Null::Untyped : Null::No);
+    switch (column.kind) {
+    case Column::Kind::Number:
+        column.numbers.push_back(null ? 0.0 : *static_cast<const double *>(value.constData()));
+        break;
+    case Column::Kind::DateTime:
+        column.dateTimes.push_back(null ? QDateTime() : *static_cast<const QDateTime *>(value.constData()));
+        break;
+    case Column::Kind::Text:
+        column.texts.push_back(null ? TextRef{} : textCell(*static_cast<const QString *>(value.constData())));
+        break;
+    case Column::Kind::Other:
+        break;
+    }
+    if (null)   // typed or untyped, converted: as setValue() stores it
+        setValue(m_rowCount, c, value);
+    nextAppendColumn();
+}
+
+void RowBuffer::appendUtf8(QByteArrayView text)
+{
+    Column &column = m_columns[size_t(m_appendColumn)];
+    Q_ASSERT(column.kind == Column::Kind::Text);
+    if (text.isEmpty()) {
+        column.nulls.push_back(Null::Typed);
+        column.texts.push_back(TextRef{});
+    } else {
+        const TextRef ref{std::uint32_t(m_textSize), std::uint32_t(text.size())};
+        std::copy_n(text.data(), text.size(), textRoom(size_t(text.size())));
+        m_textSize += size_t(text.size());
+        column.nulls.push_back(Null::No);
+        column.texts.push_back(ref);
+    }
+    nextAppendColumn();
+}
+
+void RowBuffer::nextAppendColumn()
+{
+    if (++m_appendColumn == columnCount()) {
+        m_appendColumn = 0;
+        ++m_rowCount;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Field.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QStringEncoder>
 #include <QVariant>
@@ -42,6 +43,12 @@ public:
     //! A row before index row (rowCount() appends) holding values, one per
     //! column, or untyped NULLs when values is nullptr.
     void insertRow(int row, const QVariant *values);
+    //! Adding the rows read from the database, cell by cell, left to right:
+    //! after a row's last column the row is complete. An empty text counts as
+    //! NULL, as in setValue().
+    void appendValue(const QVariant &value);
+    //! The next cell of a text column from its UTF-8 bytes; a null view is NULL.
+    void appendUtf8(QByteArrayView text);
     void removeRow(int row);
 
 private:
@@ -64,6 +71,9 @@ private:
     static Null nullOf(const QVariant &value);
     //! Appends a non-empty text to the text block.
     TextRef textCell(const QString &text);
+    //! Room for size more bytes at the end of the text block.
+    char *textRoom(size_t size);
+    void nextAppendColumn();
 
     std::vector<Column> m_columns;
     std::unique_ptr<char[]> m_text;    // m_textSize bytes used of m_textCapacity
@@ -71,6 +81,7 @@ private:
     size_t m_textCapacity = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_rowCount = 0;
+    int m_appendColumn = 0;            // the next cell appendValue()/appendUtf8() fills
 };
 
 } // namespace data
