@@ -649,6 +649,21 @@ void TestQuery::serverErrors()
         QCOMPARE(e.message(), QStringLiteral("relation \"nada\" does not exist"));
         QCOMPARE(e.sqlState(), QStringLiteral("42P01"));
     }
+
+    // Rows arrive while the server still computes them: an error after the
+    // first rows fails the whole open, and the connection serves the next one.
+    auto late = query("SELECT 'linha ' || g TEXTO, 1 / (3 - g) VALOR FROM generate_series(1, 5) g");
+    try {
+        late->open();
+        QFAIL("no error");
+    } catch (const data::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QStringLiteral("22012"));
+    }
+    QVERIFY(!late->isActive());
+    QCOMPARE(late->rowCount(), 0);
+    auto after = query("SELECT 'ok' TEXTO FROM dual");
+    after->open();
+    QCOMPARE(after->fieldByName("TEXTO").asString(), QStringLiteral("ok"));
 }
 
 void TestQuery::dataSourceNotifications()
