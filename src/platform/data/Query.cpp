@@ -243,10 +243,6 @@ void Query::open()
             types.push_back(type);
         }
         m_rows = RowBuffer(types);
-        if (result.size() > 0) {
-            m_rows.reserve(result.size());
-            m_rowIds.reserve(size_t(result.size()));
-        }
         // Texts are copied as the server sent them when the result can be
         // read directly; everything else goes through the driver's values.
         const bool direct = readsDirectly(result);

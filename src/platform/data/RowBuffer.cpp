@@ -43,28 +43,6 @@ RowBuffer::RowBuffer(const std::vector<FieldType> &types)
     }
 }
 
-void RowBuffer::reserve(int rows)
-{
-    const size_t n = size_t(rows);
-    for (Column &column : m_columns) {
-        switch (column.kind) {
-        case Column::Kind::Number:
-            column.numbers.reserve(n);
-            break;
-        case Column::Kind::DateTime:
-            column.dateTimes.reserve(n);
-            break;
-        case Column::Kind::Text:
-            column.texts.reserve(n);
-            break;
-        case Column::Kind::Other:
-            column.others.reserve(n);
-            continue;
-        }
-        column.nulls.reserve(n);
-    }
-}
-
 void RowBuffer::squeeze()
 {
     for (Column &column : m_columns) {

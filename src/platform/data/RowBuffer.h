@@ -25,8 +25,6 @@ public:
     int rowCount() const { return m_rowCount; }
     int columnCount() const { return int(m_columns.size()); }
 
-    //! Room for this many rows without growing.
-    void reserve(int rows);
     //! Gives back the room reserved or grown beyond the rows held.
     void squeeze();
 
