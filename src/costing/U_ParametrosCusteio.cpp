@@ -242,8 +242,8 @@ void TF_ParametrosCusteio::buildControls()
     const int costingBand = cxGrid1DBBandedTableView1->addBand(QString());
     const struct { const char *name; const char *field; int band; int width; } columns[] = {
         {"cxGrid1DBBandedTableView1ID_UNIDADE", "ID_UNIDADE", unitBand, 60},
-        {"cxGrid1DBBandedTableView1DESCRICAO_UNIDADE", "DESCRICAO_UNIDADE", unitBand, 300},
-        {"cxGrid1DBBandedTableView1PERIODO", "PERIODO", unitBand, 100},
+        {"cxGrid1DBBandedTableView1DESCRICAO_UNIDADE", "DESCRICAO_UNIDADE", unitBand, 280},
+        {"cxGrid1DBBandedTableView1PERIODO", "PERIODO", unitBand, 120},
         {"cxGrid1DBBandedTableView1DATA_INICIAL", "DATA_INICIAL", validityBand, 90},
         {"cxGrid1DBBandedTableView1DATA_FINAL", "DATA_FINAL", validityBand, 90},
         {"cxGrid1DBBandedTableView1QUANTIDADE_GERADOS", "QUANTIDADE_GERADOS", costingBand, 80},
