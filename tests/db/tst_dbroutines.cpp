@@ -17,18 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-QSqlError tryExec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.exec(sql);
-    return q.lastError();
-}
-
-qlonglong count(const QSqlDatabase &db, const QString &sql)
-{
-    return scalar(db, sql).toLongLong();
-}
-
 //! The user message the server makes of an error text.
 QString translated(const QSqlDatabase &db, const QString &message)
 {

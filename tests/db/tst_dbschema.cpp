@@ -11,23 +11,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-//! Runs a statement and returns its error (no error when it succeeded).
-QSqlError tryExec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.exec(sql);
-    return q.lastError();
-}
-
-qlonglong count(const QSqlDatabase &db, const QString &sql)
-{
-    return scalar(db, sql).toLongLong();
-}
-
-} // namespace
-
 class tst_DbSchema : public QObject {
     Q_OBJECT
 

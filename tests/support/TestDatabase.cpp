@@ -120,4 +120,16 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql)
     return q.next() ? q.value(0) : QVariant();
 }
 
+qlonglong count(const QSqlDatabase &db, const QString &sql)
+{
+    return scalar(db, sql).toLongLong();
+}
+
+QSqlError tryExec(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.lastError();
+}
+
 } // namespace testsupport

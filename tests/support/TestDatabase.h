@@ -5,6 +5,7 @@
 // in init() and drops it in cleanup(), so no test depends on another.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace testsupport {
@@ -42,5 +43,11 @@ void exec(const QSqlDatabase &db, const QString &sql);
 
 //! First column of the first row of a query.
 QVariant scalar(const QSqlDatabase &db, const QString &sql);
+
+//! A count(*) or other whole number a query returns.
+qlonglong count(const QSqlDatabase &db, const QString &sql);
+
+//! Runs a statement and returns its error (no error when it succeeded).
+QSqlError tryExec(const QSqlDatabase &db, const QString &sql);
 
 } // namespace testsupport
