@@ -7,12 +7,12 @@
 #include "Guard.h"
 #include "Query.h"
 #include "RowSource.h"
+#include "TemplateParts.h"
 #include "U_Preview.h"
 #include "U_VELQA.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,25 +30,6 @@ QFont arial(qreal points, bool bold = false, bool italic = false)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
-}
-
-QIcon printerIcon()
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 60), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 2.5, 11, 8));
-    p.setBrush(QColor(120, 130, 150));
-    p.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 1.5, 1.5);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 14.5, 11, 7));
-    p.setPen(QPen(QColor(0, 0, 128), 1));
-    p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
-    p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -84,7 +65,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Imprime = makeToolButton(QStringLiteral("B_Imprime"), QString(), printerIcon(), QString(), ToolBar1);
+    B_Imprime = makeToolButton(QStringLiteral("B_Imprime"), QString(), templateparts::printerIcon(), QString(), ToolBar1);
     ToolBar1->addWidget(B_Imprime);
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_ImprimeClick(); }); });
 

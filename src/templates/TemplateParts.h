@@ -5,6 +5,7 @@
 #include <QStyle>
 
 class QFrame;
+class QIcon;
 class QString;
 class QToolButton;
 class QWidget;
@@ -26,5 +27,7 @@ void stackToolBar(QWidget *panel, QWidget *topStrip, QWidget *toolBar, QWidget *
 QWidget *bodyBelow(QWidget *window, QWidget *toolBarArea);
 //! The control's own Enabled property, whatever the state of its containers.
 bool ownEnabled(const QWidget *widget);
+//! The picture of the print buttons: a small printer.
+QIcon printerIcon();
 
 } // namespace templateparts

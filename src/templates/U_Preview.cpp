@@ -4,6 +4,7 @@
 #include "Guard.h"
 #include "NumEdit.h"
 #include "Report.h"
+#include "TemplateParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,29 +57,6 @@ QString qtPdfFileDialog(const QString &suggestedName, QWidget *parent)
 {
     return QFileDialog::getSaveFileName(parent, PageViewer::tr("Salvar como PDF"), suggestedName,
                                         PageViewer::tr("Arquivos PDF (*.pdf)"));
-}
-
-// A small printer for the print button.
-QIcon printerIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 3, 14, 10));
-    p.setBrush(QColor(150, 150, 160));
-    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 20, 14, 9));
-    p.setPen(QPen(QColor(120, 120, 120), 1));
-    p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
-    p.drawLine(QPointF(11, 26.5), QPointF(19, 26.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 170, 60));
-    p.drawEllipse(QPointF(25, 16), 1.5, 1.5);
-    return QIcon(pixmap);
 }
 
 // Paging arrows: one triangle, with a bar where the way ends at the first or last page.
@@ -288,7 +266,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         return button;
     };
     B_Sair = toolButton(QStringLiteral("B_Sair"), {}, style()->standardIcon(QStyle::SP_DialogCloseButton), {});
-    B_Imprime = toolButton(QStringLiteral("B_Imprime"), {}, printerIcon(), {});
+    B_Imprime = toolButton(QStringLiteral("B_Imprime"), {}, templateparts::printerIcon(), {});
 
     Panel2 = makeGroup(QStringLiteral("Panel2"), Label2);
     auto *paging = new QHBoxLayout;
