@@ -488,7 +488,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     txtEmpresa->setPalette(navy);
 
     Label2 = label("Label2", Panel1);
-    Label2->setGeometry(12, 60, 90, 16);
+    Label2->setGeometry(12, 60, 112, 16);
     edtMesVigencia = dbEdit("edtMesVigencia", "PERIODO", period, Panel1);
     edtMesVigencia->setGeometry(12, 77, 80, 22);
     edtMesVigencia->setEnabled(false);

@@ -154,6 +154,10 @@ void TestCostingTranslation::openWindowsFollowTheLanguage()
         QTRY_VERIFY(unit->isVisible());
         dispatcher.setActiveLanguage(language);
         QTRY_COMPARE(captions(*m_window, *unit), expected);
+        if (const QByteArray dir = qgetenv("VELQA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(50);   // let the layouts take the new texts
+            unit->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/unidadesdetalhe-%1.png").arg(QTest::currentDataTag()));
+        }
         dispatcher.setActiveLanguage(ui::LanguageDispatcher::Portuguese);
         QTRY_COMPARE(captions(*m_window, *unit), Portuguese);
         checked = true;

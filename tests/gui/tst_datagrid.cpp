@@ -182,6 +182,8 @@ private Q_SLOTS:
         // numbers stand right unless the column says otherwise
         QCOMPARE(g.id->alignment(), Qt::AlignRight);
         QCOMPARE(g.nome->alignment(), Qt::AlignLeft);
+        g.id->setLookup(&g.typeSource, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        QCOMPARE(g.id->alignment(), Qt::AlignLeft);   // shows the list's text
         g.id->setAlignment(Qt::AlignCenter);
         QCOMPARE(g.id->alignment(), Qt::AlignCenter);
         g.types.close();                    // the list changes: the texts follow

@@ -75,8 +75,9 @@ Qt::Alignment GridColumn::alignment() const
 {
     if (m_alignment)
         return *m_alignment;
+    // a lookup column shows the list's text, not the number behind it
     const data::Field *bound = field();
-    return bound && bound->dataType() == data::FieldType::Float ? Qt::AlignRight : Qt::AlignLeft;
+    return bound && bound->dataType() == data::FieldType::Float && !m_lookupSource ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 void GridColumn::setAlignment(Qt::Alignment alignment)

@@ -46,7 +46,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    //! The alignment set, or by default right for numbers and left for the rest.
+    //! The alignment set, or by default right for numbers (not for lookup
+    //! columns, which show a text) and left for the rest.
     Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment headerAlignment() const { return m_headerAlignment; }
