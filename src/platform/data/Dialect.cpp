@@ -89,6 +89,11 @@ QString Dialect::serverDate()
     return QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
+QString Dialect::like(const QString &pattern)
+{
+    return QLatin1String("LIKE ") + pattern + QLatin1String(" ESCAPE ''");
+}
+
 QString Dialect::rewrite(const QString &statement)
 {
     const QList<SqlToken> sig = significantTokens(statement);

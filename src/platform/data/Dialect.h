@@ -38,6 +38,11 @@ public:
     static QString nextValue(const QString &sequence);
     //! Expression for the server's current date and time, whole seconds.
     static QString serverDate();
+    //! The LIKE comparison with a pattern (a parameter marker such as
+    //! ":valor"): "LIKE :valor ESCAPE ''". Only '%' and '_' are wildcards;
+    //! a backslash is an ordinary character, as in Oracle (PostgreSQL
+    //! would otherwise take it as an escape).
+    static QString like(const QString &pattern);
 };
 
 } // namespace data
