@@ -3,6 +3,7 @@
 
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
 
+#include "Fonts.h"
 #include "Query.h"
 #include "Report.h"
 #include "RowSource.h"
@@ -29,7 +30,7 @@ private:
 
 QFont tahoma(qreal points, bool bold = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font = ui::makeFont({"Tahoma"});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -97,7 +98,7 @@ QImage exampleSheet(const QSizeF &millimetres)
     const QColor headerText(70, 70, 70);
     // The image has 72 dots per inch, so a point is one unit: a millimetre here.
     const auto font = [](qreal mm, bool bold = false) {
-        QFont f(QStringLiteral("Arial"));
+        QFont f = ui::makeFont({"Arial"});
         f.setStyleHint(QFont::SansSerif);
         f.setPointSizeF(mm);
         f.setBold(bold);

@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+
+#include <dlfcn.h>
 
 #define VELQA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -52,6 +55,30 @@ void createSharedObjects()
     state().created = true;
 }
 
+// True when the address lies in this library's own image.
+bool insideThisLibrary(const void *address)
+{
+    Dl_info self{}, other{};
+    return dladdr(reinterpret_cast<const void *>(&insideThisLibrary), &self) && dladdr(address, &other)
+        && self.dli_fbase == other.dli_fbase;
+}
+
+// Qt's registry of meta-types is process-wide and keeps the type
+// descriptions it is given; those of types this library used in variants
+// (alignment flags, for one) live in the library's data. They leave the
+// registry with the library, so a later load registers its own.
+void unregisterOwnMetaTypes()
+{
+    constexpr int searched = 4096;   // custom types get consecutive numbers from User
+    for (int id = QMetaType::User + 1; id <= QMetaType::User + searched; ++id) {
+        if (!QMetaType::isRegistered(id))
+            continue;
+        const QMetaType type(id);
+        if (insideThisLibrary(type.iface()))
+            QMetaType::unregisterMetaType(type);
+    }
+}
+
 __attribute__((destructor)) void moduleUnloaded()
 {
     // Costing windows still open belong to the module until it is unloaded.
@@ -59,6 +86,7 @@ __attribute__((destructor)) void moduleUnloaded()
         delete w.data();
     state().costingWindows.clear();
     ui::setErrorHook(nullptr);
+    unregisterOwnMetaTypes();
 }
 
 //! The host's handle: an open QSqlDatabase registered in this process.

@@ -1,7 +1,9 @@
 #include "U_Erro.h"
 
+#include "Database.h"
 #include "DatabaseError.h"
 #include "Field.h"
+#include "Fonts.h"
 #include "Guard.h"
 #include "MessageBox.h"
 #include "Query.h"
@@ -21,6 +23,10 @@
 #include <QToolButton>
 
 TF_Erro *F_Erro = nullptr;
+
+const QString TF_Erro::ConexaoPerdida = QStringLiteral(
+    "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente; "
+    "as alterações que não foram gravadas precisam ser refeitas.");
 
 namespace {
 
@@ -94,8 +100,7 @@ QPixmap backgroundArtwork(QSize size, qreal ratio)
     p.setBrush(kAmber);
     p.drawRect(QRectF(44, 112, 58, 4));
 
-    QFont brand(QStringLiteral("Arial"));
-    brand.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont brand = ui::makeFont({"Arial", "Liberation Sans", "DejaVu Sans"});
     brand.setPixelSize(17);
     brand.setBold(true);
     brand.setLetterSpacing(QFont::AbsoluteSpacing, 2);
@@ -222,6 +227,11 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
     retranslateUi();
 }
 
+TF_Erro::~TF_Erro()
+{
+    ui::endHandlers(this);
+}
+
 void TF_Erro::retranslateUi()
 {
     setWindowTitle(tr("Mensagem"));
@@ -255,9 +265,14 @@ void TF_Erro::Translate(QObject *Sender, const std::exception &E)
         query.open();
         translated = query.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (const std::exception &) {
-        // Without the server (a lost connection, an aborted transaction) the
-        // raw text still tells the user more than an empty window.
-        translated = message;
+        // Without the server the module says itself what it can: a lost
+        // connection in its own words (the server's text stays in the
+        // technical part); otherwise (an aborted transaction) the raw text
+        // still tells the user more than an empty window.
+        const data::Database *database = data::Database::byName(kDataBase);
+        const auto *error = dynamic_cast<const data::DatabaseError *>(&E);
+        const bool lost = (database && database->isConnectionLost()) || (error && error->isConnectionLoss());
+        translated = lost ? ConexaoPerdida : message;
     }
     showTranslated(translated);
 }

@@ -18,6 +18,7 @@ class TF_Erro : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget *parent = nullptr);
+    ~TF_Erro() override;
 
     QLabel *Image1;
     QLabel *Image2;
@@ -31,6 +32,10 @@ public:
     //! and clears the accounting inconsistencies when the error's text holds
     //! "CTB_ONLINE". Failures of the accounting sequence propagate.
     void Translate(QObject *Sender, const std::exception &E);
+
+    //! What the window shows for an error when the connection to the
+    //! server has been lost (the server cannot translate it then).
+    static const QString ConexaoPerdida;
 
     void SpeedButton1Click();
     //! Puts the shown message and the raw message on the clipboard.

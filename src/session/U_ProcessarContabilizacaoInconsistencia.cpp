@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "DataSource.h"
+#include "Fonts.h"
 #include "GridView.h"
 #include "GridColumn.h"
 #include "Guard.h"
@@ -24,8 +25,7 @@ namespace {
 QFont arial(qreal points, bool bold = false, bool italic = false)
 {
     // Arial where it is installed, else a font of the same build.
-    QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont font = ui::makeFont({"Arial", "Liberation Sans", "DejaVu Sans"});
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -112,6 +112,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
 {
+    ui::endHandlers(this);
     FormDestroy();
 }
 

@@ -1,5 +1,7 @@
 #include "U_Wait.h"
 
+#include "Fonts.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
@@ -12,7 +14,7 @@ TF_Wait::TF_Wait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont font(QStringLiteral("Arial"));
+    QFont font = ui::makeFont({"Arial"});
     font.setPixelSize(64);
     font.setBold(true);
     Label1->setFont(font);

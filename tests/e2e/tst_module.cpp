@@ -18,6 +18,11 @@
 #include <QtTest>
 #include <functional>
 
+#include <cerrno>
+#include <cstring>
+#include <link.h>
+#include <sys/mman.h>
+
 using namespace testsupport;
 
 namespace {
@@ -42,6 +47,58 @@ struct Module {
         QVERIFY(library.unload());
     }
 };
+
+//! The address range a loaded library occupies: its loadable segments.
+struct AddressRange {
+    quintptr start = 0;
+    quintptr end = 0;
+};
+
+AddressRange rangeOf(const char *fileName)
+{
+    struct Search {
+        const char *fileName;
+        AddressRange range;
+    } search{fileName, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            if (!info->dlpi_name || !std::strstr(info->dlpi_name, s->fileName))
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD)
+                    continue;
+                const quintptr from = info->dlpi_addr + segment.p_vaddr;
+                const quintptr to = from + segment.p_memsz;
+                s->range.start = s->range.start ? std::min(s->range.start, from) : from;
+                s->range.end = std::max(s->range.end, to);
+            }
+            return 1;
+        },
+        &search);
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    search.range.start &= ~(page - 1);
+    search.range.end = (search.range.end + page - 1) & ~(page - 1);
+    return search.range;
+}
+
+//! Keeps an unloaded library's former address range mapped, inaccessible:
+//! the next load lands elsewhere, and anything left pointing into the old
+//! copy faults at once. False when the range is still in use (the library
+//! was not unloaded).
+bool reserve(const AddressRange &range)
+{
+    void *at = mmap(reinterpret_cast<void *>(range.start), range.end - range.start, PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+    if (at == MAP_FAILED)
+        return false;
+    if (at != reinterpret_cast<void *>(range.start)) {   // a kernel without MAP_FIXED_NOREPLACE
+        munmap(at, range.end - range.start);
+        return false;
+    }
+    return true;
+}
 
 void writeSession(const QSqlDatabase &db, const QList<QPair<QString, QString>> &rows)
 {
@@ -313,21 +370,34 @@ private Q_SLOTS:
         QFile::remove(file);
     }
 
-    // Loaded, used and unloaded several times in one process.
+    // Loaded, used and unloaded a hundred times in one process, each time at
+    // another address, as in a host that loads other libraries meanwhile:
+    // nothing the module handed to Qt (fonts, translators, meta-types, event
+    // filters) may point into a copy that is gone.
     void loadUseUnloadRepeatedly()
     {
-        for (int round = 0; round < 3; ++round) {
+        QList<quintptr> addresses;
+        for (int round = 0; round < 100; ++round) {
             Module m;
             m.load();
-            writeSession(db, {{"*BDE*LANGUAGE", "1"}});
+            const AddressRange range = rangeOf("libParametrosCusteio.so");
+            QVERIFY(range.start);
+            QVERIFY2(!addresses.contains(range.start), "the library came back at an address it had before");
+            addresses << range.start;
+
+            writeSession(db, {{"*BDE*LANGUAGE", QString::number(round % 3 + 1)}});
             m.dbSync(nullptr, &db, nullptr);
             m.dbSync(nullptr, &db, nullptr); // a second DBSync with no rows left
             m.open(nullptr, 0);
-            QVERIFY(costingWindow());
-            QTest::qWait(20);
+            QWidget *w = costingWindow();
+            QVERIFY(w);
+            w->grab();                    // painted: fonts, styles and pictures in use
+            QTest::qWait(1);
             // left open on purpose: the module frees it when it is unloaded
             m.unload();
             QVERIFY(!costingWindow());
+            QVERIFY2(reserve(range), qPrintable(QStringLiteral("the library stayed mapped: %1")
+                                                    .arg(QString::fromLocal8Bit(std::strerror(errno)))));
             QVERIFY(db.isOpen()); // the host's connection survives
             QCOMPARE(scalar(db, "select 1").toInt(), 1);
         }

@@ -1,15 +1,10 @@
 #include "GridStyles.h"
 
+#include "Fonts.h"
+
 namespace ui {
 
 namespace {
-
-QFont font(const QString &family, int points, bool bold = false)
-{
-    QFont f(family, points);
-    f.setBold(bold);
-    return f;
-}
 
 GridStyle make(std::optional<QColor> color, std::optional<QColor> text, std::optional<QFont> f)
 {
@@ -45,8 +40,7 @@ GridStyleSheet makeSheet(bool banded)
 
 GridStyle GridStyles::style(int number)
 {
-    const QFont verdana = font(QStringLiteral("Verdana"), 8);
-    const QString tahoma = QStringLiteral("Tahoma");
+    const QFont verdana = makeFont({"Verdana"}, 8);
     switch (number) {
     case 1: return make(white, {}, verdana);
     case 2: return make(QColor(241, 240, 237), {}, verdana);
@@ -59,11 +53,11 @@ GridStyle GridStyles::style(int number)
     case 9: return make(silver, {}, verdana);
     case 10: return make(white, navy, verdana);
     case 11: return make(navy, white, verdana);
-    case 12: return make(silver, {}, font(tahoma, 10));
+    case 12: return make(silver, {}, makeFont({"Tahoma"}, 10));
     case 13: case 16: case 17: case 20: case 22: case 23:
-        return make({}, {}, font(tahoma, 10));
+        return make({}, {}, makeFont({"Tahoma"}, 10));
     case 18: case 19: case 21:
-        return make({}, {}, font(tahoma, 10, true));
+        return make({}, {}, makeFont({"Tahoma"}, 10, true));
     default:
         return {};
     }
