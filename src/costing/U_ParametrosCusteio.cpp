@@ -104,6 +104,7 @@ TF_ParametrosCusteio::TF_ParametrosCusteio(QWidget *parent)
 
 TF_ParametrosCusteio::~TF_ParametrosCusteio()
 {
+    ui::endHandlers(this);
     ui::guarded([this] { MainTable->close(); });
     delete F_ParametrosCusteioUnidadesDetalhe;
     F_ParametrosCusteioUnidadesDetalhe = nullptr;

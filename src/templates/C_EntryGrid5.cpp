@@ -151,6 +151,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : QDialog(parent)
 
 TF_EntryGrid5::~TF_EntryGrid5()
 {
+    ui::endHandlers(this);
     ui::guarded([this] { MainTable->close(); });
 }
 

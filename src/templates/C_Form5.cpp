@@ -130,7 +130,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     qApp->installEventFilter(this); // key preview
 }
 
-TF_Single_Form5::~TF_Single_Form5() = default;
+TF_Single_Form5::~TF_Single_Form5()
+{
+    ui::endHandlers(this);
+}
 
 void TF_Single_Form5::FormCreate()
 {

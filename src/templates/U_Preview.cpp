@@ -378,6 +378,11 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     retranslate();
 }
 
+TF_Preview::~TF_Preview()
+{
+    ui::endHandlers(this);
+}
+
 void TF_Preview::retranslate()
 {
     setWindowTitle(tr("Visualização"));

@@ -101,6 +101,7 @@ class TF_Preview : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
 
     //! Shows the report's pages modally; returns when the user closes the window.
     void Execute(report::Report &Report);

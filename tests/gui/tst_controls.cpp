@@ -335,7 +335,10 @@ private Q_SLOTS:
         QCOMPARE(selector.keyValue().toString(), QStringLiteral("B"));
         QSignalSpy closed(&selector, &ui::DbLookupComboBox::closeUp);
         selector.showPopup();
-        selector.hidePopup();
+        selector.hidePopup();                                         // closed without a choice
+        QTRY_COMPARE(closed.size(), 1);
+        selector.hidePopup();                                         // no list was open: no close-up
+        QCoreApplication::processEvents();
         QCOMPARE(closed.size(), 1);
     }
 };

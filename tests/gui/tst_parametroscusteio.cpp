@@ -16,6 +16,8 @@
 #include "U_ParametrosCusteio.h"
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
 
+#include <QAbstractItemView>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void deletePeriod_data();
     void deletePeriod();
     void lostConnectionDuringSaveWritesNothing();
+    void headOfficeChosenAsAUserDoes_data();
+    void headOfficeChosenAsAUserDoes();
+    void closingAndDestroyingRunNoCloseUp();
 
 private:
     void open(double company);
@@ -384,6 +389,77 @@ void TestParametrosCusteio::lostConnectionDuringSaveWritesNothing()
     QCOMPARE(m_asked.last().icon, ui::MessageBox::Error);
     // The rollback on the dead connection fails too; the save's own error is the one shown.
     QVERIFY(!m_asked.last().text.isEmpty());
+}
+
+// The company drop-down driven as a user does, with the mouse and with the
+// keyboard: the period list, the selected company and a later "&Localiza"
+// all follow the head office chosen.
+void TestParametrosCusteio::headOfficeChosenAsAUserDoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("keyboard, list opened") << "keyboard";
+    QTest::newRow("keyboard, list closed") << "arrows";
+}
+
+void TestParametrosCusteio::headOfficeChosenAsAUserDoes()
+{
+    QFETCH(QString, how);
+    open(2);
+    ui::DbLookupComboBox *combo = m_window->cmbEmpresa;
+    QCOMPARE(combo->keyValue().toDouble(), 1.0);
+    int target = -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).toDouble() == 10.0)
+            target = i;
+    QVERIFY(target >= 0 && target != combo->currentIndex());
+    QSignalSpy closeUps(combo, &ui::DbLookupComboBox::closeUp);
+
+    QAbstractItemView *list = combo->view();
+    if (how == QLatin1String("mouse")) {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);   // not the click that opened it
+        const QRect item = list->visualRect(list->model()->index(target, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    } else if (how == QLatin1String("keyboard")) {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(list->isVisible());
+        const int steps = target - list->currentIndex().row();
+        for (int i = 0; i < std::abs(steps); ++i)
+            QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+    } else {
+        combo->setFocus();
+        const int steps = target - combo->currentIndex();
+        for (int i = 0; i < std::abs(steps); ++i)
+            QTest::keyClick(combo, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QTRY_VERIFY(!list->isVisible());
+    QTRY_VERIFY(closeUps.size() >= 1);
+
+    QCOMPARE(combo->keyValue().toDouble(), 10.0);
+    QCOMPARE(m_window->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), 10.0);
+    data::Query &periods = *m_window->MainTable;
+    QCOMPARE(periods.recordCount(), 24);
+    QCOMPARE(columnValues(periods, QStringLiteral("ID_UNIDADE")).count(10.0), 24);
+    m_window->B_LocalizaClick();
+    QCOMPARE(columnValues(periods, QStringLiteral("ID_UNIDADE")).count(10.0), 24);
+}
+
+// Hiding the window (closing it) or destroying it hides its company box:
+// that is no close-up, and no refresh runs on a window that is going.
+void TestParametrosCusteio::closingAndDestroyingRunNoCloseUp()
+{
+    open(2);
+    QSignalSpy closeUps(m_window->cmbEmpresa, &ui::DbLookupComboBox::closeUp);
+    m_window->close();
+    m_window->show();
+    delete std::exchange(m_window, nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(closeUps.size(), 0);
+    QVERIFY(!F_ParametrosCusteio);
 }
 
 QTEST_MAIN(TestParametrosCusteio)

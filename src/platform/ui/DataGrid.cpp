@@ -127,7 +127,16 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     setStyles(m_styles);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    m_destroying = true;
+    ui::endHandlers(this);
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    // The view goes while the grid is still whole: an open editor loses the
+    // focus as it is destroyed, and the delegate watches its events.
+    delete std::exchange(m_view, nullptr);
+}
 
 DataGrid *DataGrid::owning(QWidget *widget)
 {

@@ -138,6 +138,8 @@ public:
     static DataGrid *owning(QWidget *widget);
 
     GridView *view() const { return m_view; }
+    //! True once the grid's destruction has begun.
+    bool isDestroying() const { return m_destroying; }
     GridModel *model() const { return m_model; }
 
 Q_SIGNALS:
@@ -187,6 +189,7 @@ private:
     bool m_autoWidth = false;
     bool m_syncing = false;
     bool m_inRelayout = false;
+    bool m_destroying = false;     // ~DataGrid has begun: no handler runs
     bool m_fittingWidth = false;   // applyAutoWidth() is resizing the sections
     QWidget *m_editor = nullptr;
     QPersistentModelIndex m_editIndex;

@@ -93,23 +93,44 @@ void DbLookupComboBox::choose(int index)
 {
     if (m_link->fieldName().isEmpty()) {
         m_selected = itemData(index);
-        return;
+    } else {
+        bool written = false;
+        ui::guarded([&] {
+            data::Field *f = m_link->field();
+            if (!f || !m_link->edit())
+                return;
+            f->setValue(itemData(index));
+            written = true;
+        });
+        if (!written)
+            reload();
     }
-    bool written = false;
-    ui::guarded([&] {
-        data::Field *f = m_link->field();
-        if (!f || !m_link->edit())
-            return;
-        f->setValue(itemData(index));
-        written = true;
-    });
-    if (!written)
-        reload();
+    m_closeUpPending = true;
+    finishCloseUp();
+}
+
+void DbLookupComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    m_dropped = true;
 }
 
 void DbLookupComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    if (!std::exchange(m_dropped, false))
+        return;   // hidden with its window: no list was open
+    // A click on an item or Enter chooses it only after the list has closed:
+    // the close-up then follows the choice (choose). Closed without a choice
+    // (Esc, a click elsewhere), it follows once this event is handled.
+    m_closeUpPending = true;
+    QMetaObject::invokeMethod(this, &DbLookupComboBox::finishCloseUp, Qt::QueuedConnection);
+}
+
+void DbLookupComboBox::finishCloseUp()
+{
+    if (!std::exchange(m_closeUpPending, false))
+        return;
     ui::guarded([this] { Q_EMIT closeUp(); });
 }
 

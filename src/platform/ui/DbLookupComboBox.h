@@ -32,10 +32,13 @@ public:
     //! Shows the item of this key (none when no row has it).
     void setKeyValue(const QVariant &key);
 
+    void showPopup() override;
     void hidePopup() override;
 
 Q_SIGNALS:
-    //! The drop-down list closed.
+    //! The user's choice is complete: the drop-down list closed (after the
+    //! item chosen in it took effect), or the choice changed with the list
+    //! closed (arrow keys, wheel). Hiding the box with its window is none.
     void closeUp();
 
 private:
@@ -43,6 +46,7 @@ private:
     void reload();
     void choose(int index);
     int indexOfKey(const QVariant &key) const;
+    void finishCloseUp();
 
     FieldLink *m_link;
     QPointer<data::DataSource> m_listSource;
@@ -50,6 +54,8 @@ private:
     QString m_listField;
     QList<QMetaObject::Connection> m_listConnections;
     QVariant m_selected; // the key an unbound selector shows, kept while its list reloads
+    bool m_dropped = false;        // the list is open
+    bool m_closeUpPending = false; // the list closed; the close-up waits for the choice
 };
 
 } // namespace ui

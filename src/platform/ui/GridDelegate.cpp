@@ -309,6 +309,8 @@ void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    if (m_grid->isDestroying())
+        return false;
     QWidget *editor = m_grid->editor();
     auto *widget = qobject_cast<QWidget *>(object);
     if (!editor || !widget || (widget != editor && !editor->isAncestorOf(widget)))

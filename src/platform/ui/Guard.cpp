@@ -2,6 +2,8 @@
 
 #include "MessageBox.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +48,16 @@ void reportError(const std::exception &error) noexcept
     } catch (...) {
         qWarning("Unreported error: %s", error.what());
     }
+}
+
+void endHandlers(QObject *owner)
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(owner);
+    QObject::disconnect(owner, nullptr, owner, nullptr);
+    const QList<QObject *> parts = owner->findChildren<QObject *>();
+    for (QObject *part : parts)
+        QObject::disconnect(part, nullptr, owner, nullptr);
 }
 
 } // namespace ui

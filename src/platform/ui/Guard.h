@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+class QObject;
+
 namespace ui {
 
 using ErrorHook = std::function<void(const std::exception &)>;
@@ -39,5 +41,12 @@ bool guarded(Handler &&handler) noexcept
     }
     return false;
 }
+
+//! First statement of the destructor of a window or grid: no handler of
+//! the object runs from here on. Every signal that the object or one of its
+//! parts sends to it is disconnected (parts signal as they go: a combo box
+//! closes its list when it is hidden, an editor loses the focus) and an
+//! application-wide event filter of the object is removed.
+void endHandlers(QObject *owner);
 
 } // namespace ui
