@@ -179,7 +179,9 @@ private Q_SLOTS:
         QCOMPARE(recordedRows(), 0);
     }
 
-    void rawMessageWhenTheServerCannotTranslate()
+    // The server cannot translate once the connection is gone: the window
+    // says so in Portuguese and keeps the server's text as the technical one.
+    void lostConnectionInTheModulesOwnWords()
     {
         QSqlDatabase admin = TestDatabase::connect(QStringLiteral("admin"));
         exec(admin, "select pg_terminate_backend(pid) from pg_stat_activity "
@@ -194,8 +196,8 @@ private Q_SLOTS:
         runGuarded(QStringLiteral("update velqa_fis.empresa set cidade = 'Chapecó' where codigo_empresa = 1"));
 
         QCOMPARE(driver.shown, QStringList{"F_Erro"});
-        QVERIFY(!memo.isEmpty());
-        QCOMPARE(memo, technical);
+        QCOMPARE(memo, TF_Erro::ConexaoPerdida);
+        QVERIFY2(technical.contains(QLatin1String("connection")), qPrintable(technical));   // the server's own text
     }
 
     void clipboard_data()

@@ -4,8 +4,11 @@
 #include "Query.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 namespace data {
 namespace {
@@ -66,6 +69,20 @@ void Database::detach()
 bool Database::isConnected() const
 {
     return m_db.isValid() && m_db.isOpen();
+}
+
+bool Database::isConnectionLost() const
+{
+    if (!m_db.isValid())
+        return false;
+    if (!m_db.isOpen())
+        return m_borrowed;   // a connection of its own is opened again on use
+    const QVariant handle = m_db.driver()->handle();
+    // the driver hands its handle out under the C struct's name
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    const PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 
 void Database::open()

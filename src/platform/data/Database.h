@@ -39,6 +39,10 @@ public:
     void open();
     bool isConnected() const;
     bool isBorrowed() const { return m_borrowed; }
+    //! True when the server session is gone (the server ended it, the
+    //! network failed, the host closed its connection): no statement can
+    //! run on it any more.
+    bool isConnectionLost() const;
 
     //! The connection, opening it by itself first when none is attached. A
     //! borrowed connection that was closed meanwhile is an error: the data

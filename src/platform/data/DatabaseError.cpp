@@ -36,6 +36,12 @@ DatabaseError::DatabaseError(const QString &message, const QString &sqlState)
 {
 }
 
+bool DatabaseError::isConnectionLoss() const
+{
+    return m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01")
+        || m_sqlState == QLatin1String("57P02") || m_sqlState == QLatin1String("57P03");
+}
+
 DatabaseError DatabaseError::fromSqlError(const QSqlError &error)
 {
     QString message = primaryMessage(error.databaseText());

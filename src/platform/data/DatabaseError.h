@@ -20,6 +20,9 @@ public:
     const QString &message() const { return m_message; }
     //! Five-character SQLSTATE code; empty for errors raised by the data layer.
     const QString &sqlState() const { return m_sqlState; }
+    //! True for the errors of a lost connection: SQLSTATE class 08, or the
+    //! server ending the session (57P01 to 57P03).
+    bool isConnectionLoss() const;
 
 private:
     QString m_message;
