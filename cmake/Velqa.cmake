@@ -23,14 +23,17 @@ endfunction()
 
 # velqa_tests(<label> LIBS <targets...>)
 # One QtTest executable per tests/<label>/tst_*.cpp, registered with CTest
-# under the given label.
+# under the given label; the target tests-<label> builds them all (and what
+# they start).
 function(velqa_tests label)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${label}/tst_*.cpp")
+  add_custom_target(tests-${label})
   foreach(src IN LISTS tests)
     get_filename_component(stem "${src}" NAME_WE)
     set(target "${label}_${stem}")
     add_executable(${target} "${src}")
+    add_dependencies(tests-${label} ${target})
     target_link_libraries(${target} PRIVATE velqa_testsupport Qt6::Test ${ARG_LIBS})
     add_test(NAME ${label}/${stem} COMMAND ${target})
     set_tests_properties(${label}/${stem} PROPERTIES LABELS ${label} TIMEOUT 300)

@@ -3,6 +3,7 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${VELQA_BUILD_DIR:-$ROOT/build}
+CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
 # Debian packages the build, the tests and the demo need.
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libpq-dev
@@ -33,7 +34,7 @@ ensure_packages() {
 # Configures (once) and builds incrementally; extra arguments name targets.
 build() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${CMAKE_ARGS[@]}" >/dev/null
     fi
     if [ $# -gt 0 ]; then
         cmake --build "$BUILD_DIR" --target "$@"
