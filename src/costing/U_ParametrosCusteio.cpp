@@ -167,20 +167,7 @@ void TF_ParametrosCusteio::buildQueries()
     for (int i = 0; i < MainTable->paramCount(); ++i)
         MainTable->param(i).setDataType(data::ParamType::Float);
 
-    QStringList assignments, placeholders;
-    for (const QString &column : kBaseCustoColumns) {
-        assignments << column + QStringLiteral(" = :") + column;
-        placeholders << QStringLiteral(":") + column;
-    }
-    UPD_MainTable->setModifySql({QStringLiteral("update VELQA_CST.BASE_CUSTO set"),
-                                 QStringLiteral("       ") + assignments.join(QStringLiteral(",\n       ")),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
-    UPD_MainTable->setInsertSql({QStringLiteral("insert into VELQA_CST.BASE_CUSTO (")
-                                     + kBaseCustoColumns.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                                 QStringLiteral("values (") + placeholders.join(QStringLiteral(", "))
-                                     + QStringLiteral(")")});
-    UPD_MainTable->setDeleteSql({QStringLiteral("delete from VELQA_CST.BASE_CUSTO"),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
+    UPD_MainTable->setTable(QStringLiteral("VELQA_CST.BASE_CUSTO"), QStringLiteral("ID_BASE_CUSTO"), kBaseCustoColumns);
 
     MainTable->afterInsert = [this](data::Query &) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](data::Query &) { MainTableBeforePost(); };
@@ -270,7 +257,7 @@ void TF_ParametrosCusteio::buildControls()
     periodLayout->addLayout(buttons);
 
     const auto on = [this](auto *sender, auto signal, void (TF_ParametrosCusteio::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_ModPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ModPeriodoClick);
     on(B_ExcluiPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ExcluiPeriodoClick);
@@ -449,4 +436,6 @@ void TF_ParametrosCusteio::MainTableBeforePost()
     ajuste.paramByName(QStringLiteral("id_unidade"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("ID_UNIDADE")).asFloat());
     ajuste.execSql();
+    // the list shows the moved start once the save is committed
+    MainTable->touchRow(aberto.fieldByName(QStringLiteral("ID_BASE_CUSTO")).value());
 }
