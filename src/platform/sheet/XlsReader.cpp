@@ -37,6 +37,29 @@ void initGsf()
     });
 }
 
+// libgsf reports what it finds wrong in a damaged file through GLib's log as
+// well; the reader reports it as an error of its own, so while it reads they
+// are dropped (and the handlers are gone again before the reader returns).
+class QuietGsfLog {
+public:
+    QuietGsfLog()
+    {
+        for (const char *domain : {"libgsf:msole", "libgsf", static_cast<const char *>(nullptr)})
+            m_handlers.push_back({domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+                                                            [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr)});
+    }
+    ~QuietGsfLog()
+    {
+        for (const auto &[domain, id] : m_handlers)
+            g_log_remove_handler(domain, id);
+    }
+    QuietGsfLog(const QuietGsfLog &) = delete;
+    QuietGsfLog &operator=(const QuietGsfLog &) = delete;
+
+private:
+    std::vector<std::pair<const char *, guint>> m_handlers;
+};
+
 struct GObjectDeleter {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -532,6 +555,7 @@ void readCompoundFile(const QByteArray &data, SheetBuilder &out)
 {
     out.setFormat(Format::Xls);
     initGsf();
+    const QuietGsfLog quiet;
     GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(data.constData()), data.size(), FALSE));
     GError *error = nullptr;
     GPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
