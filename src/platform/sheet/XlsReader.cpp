@@ -284,7 +284,7 @@ private:
     qsizetype readGlobals();
     void readSharedStrings(std::vector<QByteArrayView> segments);
     void readWorksheet(qsizetype start);
-    void addNumber(quint16 row, quint16 column, quint16 xf, double value);
+    void addNumber(qint64 row, qint64 column, quint16 xf, double value);
 
     const QByteArray &m_stream;
     SheetBuilder &m_out;
@@ -387,7 +387,7 @@ void XlsReader::readSharedStrings(std::vector<QByteArrayView> segments)
     m_sharedStrings = m_out.sharedTextCount();
 }
 
-void XlsReader::addNumber(quint16 row, quint16 column, quint16 xf, double value)
+void XlsReader::addNumber(qint64 row, qint64 column, quint16 xf, double value)
 {
     if (xf < m_dateXf.size() && m_dateXf[xf])
         m_out.addDate(row, column, excelSerialToDays(value, m_date1904));
@@ -446,7 +446,7 @@ void XlsReader::readWorksheet(qsizetype start)
             const quint16 first = u16(r.data, 2);
             const qsizetype n = (r.data.size() - 6) / 6;
             for (qsizetype i = 0; i < n; ++i)
-                addNumber(row, quint16(first + i), u16(r.data, 4 + 6 * i), decodeRk(u32(r.data, 6 + 6 * i)));
+                addNumber(row, qint64(first) + i, u16(r.data, 4 + 6 * i), decodeRk(u32(r.data, 6 + 6 * i)));
             break;
         }
         case rec::LabelSst: {
