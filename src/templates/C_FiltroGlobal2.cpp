@@ -196,13 +196,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : QDialog(parent)
     Label5->setGeometry(8, 1, 250, 16);
     Label1 = new QLabel(Panel2);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(60, 19, 100, 14);
+    Label1->setGeometry(56, 19, 100, 14);
     Label2 = new QLabel(Panel2);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(255, 19, 100, 14);
+    Label2->setGeometry(250, 19, 100, 14);
     Label3 = new QLabel(Panel2);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(363, 19, 100, 14);
+    Label3->setGeometry(357, 19, 100, 14);
 
     DBNavigator1 = new QFrame(Panel2);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -226,6 +226,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : QDialog(parent)
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setRowCount(8);
     DBCtrlGrid1->setPanelSize(QSize(583, 29));
+    DBCtrlGrid1->setDataSource(DS_Criterio);
 
     QFont bold = font;
     bold.setBold(true);
@@ -257,18 +258,18 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : QDialog(parent)
         e->installEventFilter(this);
         return e;
     };
-    DBComboBox3 = combo("DBComboBox3", "CONECTOR", 4, 48);
+    DBComboBox3 = combo("DBComboBox3", "CONECTOR", 2, 48);
     DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox1 = combo("DBComboBox1", "CAMPO", 56, 192);
-    DBComboBox2 = combo("DBComboBox2", "OPERADOR", 251, 105);
+    DBComboBox1 = combo("DBComboBox1", "CAMPO", 52, 192);
+    DBComboBox2 = combo("DBComboBox2", "OPERADOR", 246, 105);
     DBComboBox2->setItems(Operadores);
-    DBEdit1 = edit("DBEdit1", "VALOR1", 359);
+    DBEdit1 = edit("DBEdit1", "VALOR1", 353);
     DBEdit1->setCursor(Qt::IBeamCursor);
-    DBEdit2 = edit("DBEdit2", "VALOR2", 476);
+    DBEdit2 = edit("DBEdit2", "VALOR2", 469);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
 
     auto *body = new QVBoxLayout(Panel1);
-    body->setContentsMargins(4, 0, 4, 0);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(Panel2);
     body->addWidget(DBCtrlGrid1);
