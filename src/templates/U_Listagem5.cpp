@@ -120,10 +120,13 @@ void TF_Listagem5::CriaRelatorio(ui::DataGrid *grid, TipoGrid kind)
     const QFont arial(QStringLiteral("Arial"), 10);
     QFont bold = arial;
     bold.setBold(true);
+    bool full = false; // once a column is left out, every later one is too
     for (ui::GridColumn *column : grid->columns()) {
         if (kind == TipoGrid::BandedTableView && !column->isVisible())
             continue;
         m_columns << column;
+        if (full)
+            continue;
         const data::Field *field = dataSet->findField(column->fieldName());
         const data::FieldType type = field ? field->dataType() : data::FieldType::Unknown;
         bool numeric = type == data::FieldType::Float;
@@ -156,6 +159,7 @@ void TF_Listagem5::CriaRelatorio(ui::DataGrid *grid, TipoGrid kind)
         if (right > QuickRep().printableWidth()) {
             ColumnHeaderBand1().elements.removeLast();
             DetailBand1().elements.removeLast();
+            full = true;
         }
     }
 }
