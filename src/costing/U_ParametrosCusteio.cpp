@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "Param.h"
 #include "Query.h"
+#include "StatementMarkers.h"
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
 #include "U_VELQA.h"
 #include "UpdateSql.h"
@@ -162,6 +163,8 @@ void TF_ParametrosCusteio::buildQueries()
         << QStringLiteral("          and not exists (select 1 from VELQA_FIS.FILIAL f")
         << QStringLiteral("                           where f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA))")
         << QStringLiteral(") periodos")
+        << ClausulaWhere
+        << ClausulaOrderBy
         << QStringLiteral(" order by DATA_INICIAL desc, ID_UNIDADE");
     MainTable->setSql(sql);
     for (int i = 0; i < MainTable->paramCount(); ++i)
@@ -243,6 +246,7 @@ void TF_ParametrosCusteio::buildControls()
         column->setHeaderAlignment(Qt::AlignCenter);
     }
     periodLayout->addWidget(cxGrid1DBBandedTableView1, 1);
+    cxGridBandTV = cxGrid1DBBandedTableView1; // listed by the print command
 
     auto *buttons = new QVBoxLayout;
     B_ModPeriodo = new QToolButton(tbPeriodo);
