@@ -10,6 +10,8 @@
 #include "Param.h"
 #include "Query.h"
 #include "StatementMarkers.h"
+#include "TemplateParts.h"
+#include "U_ParametrosCusteioDetalhesGrupo.h"
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
 #include "U_VELQA.h"
 #include "UpdateSql.h"
@@ -97,7 +99,9 @@ TF_ParametrosCusteio::TF_ParametrosCusteio(QWidget *parent)
     F_ParametrosCusteio = this;
     setObjectName(QStringLiteral("F_ParametrosCusteio"));
     buildQueries();
+    buildGroupQueries();
     buildControls();
+    buildGroupPages();
     retranslate();
     setClientSize(934, 650);
     FormCreate();
@@ -108,6 +112,8 @@ TF_ParametrosCusteio::~TF_ParametrosCusteio()
     ui::guarded([this] { MainTable->close(); });
     delete F_ParametrosCusteioUnidadesDetalhe;
     F_ParametrosCusteioUnidadesDetalhe = nullptr;
+    delete F_ParametrosCusteioDetalhesGrupo;
+    F_ParametrosCusteioDetalhesGrupo = nullptr;
     if (F_ParametrosCusteio == this)
         F_ParametrosCusteio = nullptr;
 }
@@ -182,11 +188,10 @@ void TF_ParametrosCusteio::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print,
                                                        Template_Separator1, Template_Separator2})
         w->hide();
-    // The copy dialog is not part of the module yet.
-    btnCopiar = new QToolButton(ToolBar1);
-    btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
-    btnCopiar->hide();
-    btnCopiar->setEnabled(false);
+    // The copy command follows the refresh.
+    btnCopiar = templateparts::toolButton(QStringLiteral("btnCopiar"), QStyle::SP_FileDialogNewFolder, ToolBar1);
+    auto *toolBar = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    toolBar->insertWidget(toolBar->indexOf(B_Localiza) + 1, btnCopiar);
 
     auto *layout = new QVBoxLayout(body());
     auto *top = new QHBoxLayout;
@@ -286,6 +291,7 @@ void TF_ParametrosCusteio::retranslate()
         grid->columns().at(i)->setCaption(tr(captions[i]));
     grid->setBandCaption(1, tr("Vigência"));
     grid->setBandCaption(2, tr("Custeios"));
+    retranslateGroupPages();
 }
 
 void TF_ParametrosCusteio::changeEvent(QEvent *event)
@@ -298,6 +304,7 @@ void TF_ParametrosCusteio::changeEvent(QEvent *event)
 void TF_ParametrosCusteio::FormCreate()
 {
     F_ParametrosCusteioUnidadesDetalhe = new TF_ParametrosCusteioUnidadesDetalhe(this);
+    F_ParametrosCusteioDetalhesGrupo = new TF_ParametrosCusteioDetalhesGrupo(this);
     v_reordenando = false;
 }
 
@@ -322,11 +329,13 @@ void TF_ParametrosCusteio::FormShow()
                                                  : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     B_LocalizaClick();
     pgParametros->setCurrentIndex(0);
+    openGroupLookups();
 }
 
 void TF_ParametrosCusteio::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
+    postGrupoRateio(false);
     MainTable->close();
     const QVariant matriz = Q_Empresa->isActive() && !Q_Empresa->isEmpty()
         ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
@@ -334,6 +343,7 @@ void TF_ParametrosCusteio::B_LocalizaClick()
     for (int i = 0; i < MainTable->paramCount(); ++i)
         MainTable->param(i).setValue(matriz);
     MainTable->open();
+    reopenGroupLists();
     Ativa_Desativa_Botoes();
 }
 

@@ -32,6 +32,9 @@
 #include <stdexcept>
 #include <tuple>
 
+using speedbuttons::Glyph;
+using speedbuttons::speedButton;
+
 namespace {
 
 const QString DataBase = QStringLiteral("Data_Base");
@@ -80,8 +83,6 @@ double toNumber(const QVariant &value)
 } // namespace
 
 using namespace formparts;
-using speedbuttons::Glyph;
-using speedbuttons::speedButton;
 
 TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent)
     : TF_DetailGrid5(parent)

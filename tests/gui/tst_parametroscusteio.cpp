@@ -153,7 +153,7 @@ void TestParametrosCusteio::headOfficeOfTheSessionCompanyIsPreselected()
     QVERIFY(m_window->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), selected));
     QCOMPARE(m_window->cmbEmpresa->keyValue().toDouble(), selected);
     QCOMPARE(m_window->pgParametros->currentWidget(), m_window->tbPeriodo);
-    QVERIFY(m_window->btnCopiar->isHidden());
+    QVERIFY(!m_window->btnCopiar->isHidden());
     QVERIFY(m_window->B_Novo->isHidden());
 }
 
