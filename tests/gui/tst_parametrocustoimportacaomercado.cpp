@@ -68,6 +68,8 @@ private Q_SLOTS:
     void unknownCodeStopsBeforeTheMerge_data();
     void unknownCodeStopsBeforeTheMerge();
     void titlesOnlyStillMerges();
+    void demoSheetInEachFormat_data();
+    void demoSheetInEachFormat();
     void refusalsTouchNothing_data();
     void refusalsTouchNothing();
     void failedMergeReachesTheErrorWindow();
@@ -260,6 +262,48 @@ void TestImportacaoMercado::titlesOnlyStillMerges()
                  .toInt(),
              0);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+}
+
+void TestImportacaoMercado::demoSheetInEachFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *format : {"csv", "xls", "xlsx", "ods"})
+        QTest::newRow(format) << QStringLiteral(VELQA_SOURCE_DIR "/db/demo/precos_referencia.") + QLatin1String(format);
+}
+
+void TestImportacaoMercado::demoSheetInEachFormat()
+{
+    QFETCH(QString, file);
+
+    // The demo sheet raises period 224's 60 prices by 4% and adds 30 products.
+    QVERIFY(m_main->MainTable->locate(QStringLiteral("ID_BASE_CUSTO"), 224.0));
+    auto d = dialog(file);
+    d->btnImportar->click();
+
+    QCOMPARE(askedTexts(), QStringList{QStringLiteral("Confirma a Atualização da Planinha?")});
+    if (file.endsWith(QLatin1String(".xlsx")) || file.endsWith(QLatin1String(".ods")))
+        QEXPECT_FAIL("", "the xlsx and ods readers stop inside a sheet part larger than about 16 KB "
+                         "(\"Premature end of document\")", Abort);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    // Every price of the sheet, as its csv form lists them, and no other.
+    QFile csv(QStringLiteral(VELQA_SOURCE_DIR "/db/demo/precos_referencia.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QStringList expected = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts).mid(1);
+    for (QString &line : expected) {
+        const QStringList cells = line.split(u';');
+        line = cells[0] + u'=' + QString::number(QLocale().toDouble(cells[2]), 'f', 2);
+    }
+    expected.sort();
+    QSqlQuery q(m_checker);
+    QVERIFY(q.exec(QStringLiteral("select p.codigo_produto || '=' || round(r.preco_unitario, 2)"
+                                  "  from velqa_cst.base_custo_referencia r"
+                                  "  join velqa_ven.produto p on p.sequencial_produto = r.id_produto"
+                                  " where r.id_base_custo = 224 order by 1")));
+    QStringList prices;
+    while (q.next())
+        prices << q.value(0).toString();
+    QCOMPARE(expected.size(), 90);
+    QCOMPARE(prices, expected);
 }
 
 void TestImportacaoMercado::refusalsTouchNothing_data()
