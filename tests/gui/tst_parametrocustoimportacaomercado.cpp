@@ -50,6 +50,12 @@ void whenModal(QWidget *over, Act act)
     poll->start(10);
 }
 
+void screenshot(QWidget *window, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("VELQA_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png");
+}
+
 const QString PricesOf223 = QStringLiteral(
     "select string_agg(id_produto || '=' || preco_unitario, ' ' order by id_produto)"
     "  from velqa_cst.base_custo_referencia where id_base_custo = 223");
@@ -410,6 +416,7 @@ void TestImportacaoMercado::checkWritesNothing()
                  qPrintable(check->lblResumo->text()));
         QVERIFY2(check->lblResumo->text().contains(QStringLiteral("Sobrepor apagaria 58 preços")),
                  qPrintable(check->lblResumo->text()));
+        screenshot(check, QStringLiteral("conferencia"));
         check->B_Sair->click();
     });
     d->btnConferir->click();
@@ -432,6 +439,7 @@ void TestImportacaoMercado::chooserAndCommand()
             QVERIFY(d);
             QCOMPARE(d->parent(), window);
             QCOMPARE(d->windowTitle(), QStringLiteral("Importação Referência Mercado"));
+            screenshot(d, QStringLiteral("importacaomercado"));
 
             QList<ui::FileDialog::Request> asked;
             ui::FileDialog::setAnswerer([&](const ui::FileDialog::Request &request) {

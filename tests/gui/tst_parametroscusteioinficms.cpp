@@ -62,6 +62,12 @@ void whenModal(QWidget *over, Act act)
     poll->start(10);
 }
 
+void screenshot(QWidget *window, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("VELQA_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png");
+}
+
 //! Every exception row of the period, all columns, in key order: what a run may change.
 const QString AllExceptions = QStringLiteral(
     "select 'P', row_to_json(m)::text from velqa_cst.produto_mercado m where id_base_custo = 223"
@@ -230,6 +236,7 @@ void TestInfICMS::destinationInCapitalsAndLookups()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Obter Informações de ICMS"));
+        screenshot(&dialog, QStringLiteral("inficms"));
         // Focus moves only in the active window.
         QApplication::setActiveWindow(&dialog);
         QTRY_COMPARE(QApplication::focusWidget(), dialog.edtDestino);
