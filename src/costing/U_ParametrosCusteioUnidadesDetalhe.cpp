@@ -15,6 +15,8 @@
 #include "RowSource.h"
 #include "SpeedButtons.h"
 #include "U_VELQA.h"
+#include "U_ParametroCustoImportacaoMercado.h"
+#include "U_ParametrosCusteioInfICMS.h"
 #include "UpdateSql.h"
 
 #include <QGridLayout>
@@ -478,7 +480,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     btnOutrosParametrosExcGrupoExcecoes =
         speedButton("btnOutrosParametrosExcGrupoExcecoes", Glyph::Delete, nullptr);
     btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, nullptr);
-    btnGrupoObterInfICMS->setVisible(false);
     TabSheet5 = gridPage("TabSheet5", grdOutrosParametrosGrupoExecoes,
                          buttonPanel("pnlBotoesGrupoExcecoes",
                                      {btnOutrosParametrosAddGrupoExcecoes, btnOutrosParametrosModGrupoExcecoes,
@@ -538,7 +539,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, nullptr);
     btnOutrosParametrosExcRef = speedButton("btnOutrosParametrosExcRef", Glyph::Delete, nullptr);
     btnImportar = speedButton("btnImportar", Glyph::Import, nullptr);
-    btnImportar->setVisible(false);
     b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, nullptr);
     TabSheet3 = gridPage("TabSheet3", grdOutrosParametrosReferencia,
                          buttonPanel("pnlBotoesReferencia",
@@ -664,6 +664,8 @@ void TF_ParametrosCusteioUnidadesDetalhe::connectHandlers()
     click(btnOutrosParametrosAddRef, &Self::btnOutrosParametrosAddRefClick);
     click(btnOutrosParametrosModRef, &Self::btnOutrosParametrosModRefClick);
     click(btnOutrosParametrosExcRef, &Self::btnOutrosParametrosExcRefClick);
+    click(btnGrupoObterInfICMS, &Self::btnGrupoObterInfICMSClick);
+    click(btnImportar, &Self::btnImportarClick);
 
     edtEmpresa->onExit = [this] { edtEmpresaExit(); };
 
@@ -1043,6 +1045,26 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosModRefClick()
 void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosExcRefClick()
 {
     confirmAndDelete(*Q_BaseCustoReferencia);
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::btnGrupoObterInfICMSClick()
+{
+    const double market = requireMarket();
+    // The dialog writes the exceptions by itself; they show whatever it did.
+    try {
+        const std::unique_ptr<TF_ParametrosCusteioInfICMS> dialog(new TF_ParametrosCusteioInfICMS(this));
+        dialog->exec();
+    } catch (...) {
+        reopenExceptions(market);
+        throw;
+    }
+    reopenExceptions(market);
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::btnImportarClick()
+{
+    const std::unique_ptr<TF_ParametroCustoImportacaoMercado> dialog(new TF_ParametroCustoImportacaoMercado(this));
+    dialog->exec();
 }
 
 // --- Detail tables: writing rows --------------------------------------------------------------------

@@ -82,7 +82,6 @@ public:
     QToolButton *btnOutrosParametrosAddGrupoExcecoes;
     QToolButton *btnOutrosParametrosModGrupoExcecoes;
     QToolButton *btnOutrosParametrosExcGrupoExcecoes;
-    //! Hidden until the ICMS information dialog exists.
     QToolButton *btnGrupoObterInfICMS;
     QWidget *TabSheet2;
     ui::DataGrid *grdOutrosParametrosCredito;
@@ -95,7 +94,6 @@ public:
     QToolButton *btnOutrosParametrosAddRef;
     QToolButton *btnOutrosParametrosModRef;
     QToolButton *btnOutrosParametrosExcRef;
-    //! Hidden until the market cost import dialog exists.
     QToolButton *btnImportar;
     QToolButton *b_leiauteImportacao;
 
@@ -159,6 +157,10 @@ public:
     void btnOutrosParametrosAddRefClick();
     void btnOutrosParametrosModRefClick();
     void btnOutrosParametrosExcRefClick();
+    //! The ICMS information dialog for the current market; the exception grids reload afterwards.
+    void btnGrupoObterInfICMSClick();
+    //! The market cost import for the main window's current period.
+    void btnImportarClick();
 
     // Events of the detail queries
     void Q_ProducaoAfterOpen(data::Query &DataSet);
