@@ -9,7 +9,7 @@ PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-psql 
           qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
           postgresql postgresql-client poppler-utils xvfb xauth
           fonts-dejavu-core fonts-liberation2 pkg-config libgsf-1-dev libquazip1-qt6-dev
-          libxlsxwriter-dev unzip)
+          unzip)
 
 die() { echo "error: $*" >&2; exit 1; }
 

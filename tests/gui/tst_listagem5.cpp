@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "NumEdit.h"
 #include "Query.h"
+#include "Sheet.h"
 #include "TableExport.h"
 #include "TestDatabase.h"
 #include "U_Datamodule_Library.h"
@@ -312,11 +313,18 @@ void TestListagem5::mainWindowPrintsItsPeriodsInThePreview()
     window.Imprime1->trigger();
     QVERIFY(pages >= 2); // 96 periods
     QVERIFY(QFile::exists(saved + u".xlsx"));
-    const QString sheet = unzipped(saved + u".xlsx", QStringLiteral("xl/worksheets/sheet1.xml"));
-    QCOMPARE(sheet.count(QStringLiteral("<row ")), 1 + 96);
-    const QString strings = unzipped(saved + u".xlsx", QStringLiteral("xl/sharedStrings.xml"));
-    QVERIFY(strings.contains(QStringLiteral("Mês Referência")));
-    QVERIFY(strings.contains(QStringLiteral("Frigorífico de Suínos Chapecó")));
+    // read back by the module's own spreadsheet reader
+    const auto book = sheet::Sheet::open(saved + u".xlsx");
+    QCOMPARE(book->usedRange().rowCount, 1 + 96);
+    QStringList titles, texts;
+    for (int c = 1; c <= book->usedRange().columnCount; ++c) {
+        titles << book->cell(1, c).toString();
+        for (int r = 2; r <= book->usedRange().rowCount; ++r)
+            if (book->cell(r, c).typeId() == QMetaType::QString)
+                texts << book->cell(r, c).toString();
+    }
+    QVERIFY2(titles.contains(QStringLiteral("Mês Referência")), qPrintable(titles.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("Frigorífico de Suínos Chapecó")));
     const QString workbook = unzipped(saved + u".xlsx", QStringLiteral("xl/workbook.xml"));
     QVERIFY2(workbook.contains(QStringLiteral("name=\"Listagem Parâmetros Custeio\"")), qPrintable(workbook));
 }
@@ -337,18 +345,18 @@ void TestListagem5::exportWritesNumbersDatesAndTexts()
 
     const QString xlsx = listing.Exporta(m_dir.filePath(QStringLiteral("teste")));
     QCOMPARE(xlsx, m_dir.filePath(QStringLiteral("teste.xlsx")));
-    const QString sheet = unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QString strings = unzipped(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    // Read back by the module's own spreadsheet reader: a number, a text with
+    // quotes and a separator, a date, a number, and nothing.
+    const auto book = sheet::Sheet::open(xlsx);
+    QCOMPARE(book->usedRange().rowCount, 2);
+    QCOMPARE(book->cell(1, 2), QVariant(QStringLiteral("Título TEXTO")));
+    QCOMPARE(book->cell(2, 1), QVariant(201.0));
+    QCOMPARE(book->cell(2, 2), QVariant(QStringLiteral("Período \"A\"; 1")));
+    QCOMPARE(book->cell(2, 3).toDateTime().date(), QDate(2026, 11, 30));
+    QCOMPARE(book->cell(2, 4), QVariant(1234.5));
+    QVERIFY(!book->cell(2, 5).isValid());
     const QString styles = unzipped(xlsx, QStringLiteral("xl/styles.xml"));
-    // Row 2: a number, a shared text, a date serial with a date style, a number, and nothing.
-    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A2\"><v>201</v></c>")), qPrintable(sheet));
-    QVERIFY(QRegularExpression(QStringLiteral("<c r=\"B2\" t=\"s\"><v>\\d+</v></c>")).match(sheet).hasMatch());
-    QVERIFY(strings.contains(QStringLiteral("Período &quot;A&quot;; 1")) || strings.contains(QStringLiteral("Período \"A\"; 1")));
-    QVERIFY(QRegularExpression(QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>46356</v></c>")).match(sheet).hasMatch());
-    QVERIFY(QRegularExpression(QStringLiteral("<c r=\"D2\" s=\"\\d+\"><v>1234.5</v></c>")).match(sheet).hasMatch());
-    QVERIFY(!sheet.contains(QStringLiteral("r=\"E2\"")));
     QVERIFY(styles.contains(QStringLiteral("dd/mm/yyyy")) && styles.contains(QStringLiteral("#,##0.00")));
-    QVERIFY(strings.contains(QStringLiteral("Título TEXTO")));
 
     const QString csv = listing.Exporta(m_dir.filePath(QStringLiteral("teste.csv")));
     QFile file(csv);

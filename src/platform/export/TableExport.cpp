@@ -1,11 +1,14 @@
 #include "TableExport.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 
-#include <xlsxwriter.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -40,50 +43,118 @@ QByteArray sheetNameFor(const QString &name)
 
 } // namespace
 
+namespace {
+
+//! Text as XML character data: markup escaped, characters XML cannot hold dropped.
+QString xmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '&')
+            out += QLatin1String("&amp;");
+        else if (u == '<')
+            out += QLatin1String("&lt;");
+        else if (u == '>')
+            out += QLatin1String("&gt;");
+        else if (u == '"')
+            out += QLatin1String("&quot;");
+        else if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')
+            out += c;
+    }
+    return out;
+}
+
+//! "A", "B", ... "Z", "AA", ... for a 0-based column.
+QString columnName(int column)
+{
+    QString name;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+//! Days since the spreadsheet epoch (30 December 1899), the time as a fraction.
+double serialDate(const QDateTime &when)
+{
+    const qint64 days = QDate(1899, 12, 30).daysTo(when.date());
+    return double(days) + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void addPart(QuaZip &zip, const QString &fileName, const QString &name, const QByteArray &data)
+{
+    QuaZipFile part(&zip);
+    if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || part.write(data) != data.size())
+        fail(fileName, QStringLiteral("a parte %1 não pôde ser gravada").arg(name));
+    part.close();
+    if (part.getZipError() != ZIP_OK)
+        fail(fileName, QStringLiteral("a parte %1 não pôde ser gravada").arg(name));
+}
+
+} // namespace
+
 void writeXlsx(const QString &fileName, const QString &sheetName, const QList<Column> &columns,
                const TableSource &rows)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook *workbook = workbook_new(path.constData());
-    if (!workbook)
-        fail(fileName, QStringLiteral("o arquivo não pôde ser criado"));
-    const QByteArray name = sheetNameFor(sheetName);
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
-
-    lxw_format *titleFormat = workbook_add_format(workbook);
-    format_set_bold(titleFormat);
-    lxw_format *dateFormat = workbook_add_format(workbook);
-    format_set_num_format(dateFormat, "dd/mm/yyyy");
-    lxw_format *dateTimeFormat = workbook_add_format(workbook);
-    format_set_num_format(dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
-    QList<lxw_format *> numberFormats;
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        const Column &column = columns.at(c);
-        lxw_format *format = nullptr;
+    // Cell styles: 0 plain, 1 bold titles, 2 date, 3 date and time, 4 + n the
+    // number pattern n of the columns.
+    QStringList patterns;
+    QList<int> numberStyle;
+    for (const Column &column : columns) {
+        int style = 0;
         if (column.kind == Column::Kind::Number && !column.numberFormat.isEmpty()) {
-            format = workbook_add_format(workbook);
-            format_set_num_format(format, column.numberFormat.toUtf8().constData());
+            qsizetype at = patterns.indexOf(column.numberFormat);
+            if (at < 0) {
+                at = patterns.size();
+                patterns << column.numberFormat;
+            }
+            style = 4 + int(at);
         }
-        numberFormats << format;
-        worksheet_write_string(sheet, 0, lxw_col_t(c), column.title.toUtf8().constData(), titleFormat);
-        if (column.width > 0)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), column.width / 7.0, nullptr);
+        numberStyle << style;
     }
-    worksheet_freeze_panes(sheet, 1, 0);
 
+    QString sheet;
+    sheet.reserve(64 + rows.rowCount() * columns.size() * 24);
+    sheet += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                           "<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\""
+                           " activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>");
+    bool widths = false;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).width <= 0)
+            continue;
+        if (!widths)
+            sheet += QLatin1String("<cols>");
+        widths = true;
+        sheet += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>")
+                     .arg(c + 1)
+                     .arg(columns.at(c).width / 7.0, 0, 'f', 2);
+    }
+    if (widths)
+        sheet += QLatin1String("</cols>");
+    sheet += QLatin1String("<sheetData><row r=\"1\">");
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        sheet += QStringLiteral("<c r=\"%1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                     .arg(columnName(int(c)) + QLatin1Char('1'), xmlText(columns.at(c).title));
+    sheet += QLatin1String("</row>");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
+        const QString rowNumber = QString::number(r + 2);
+        sheet += QLatin1String("<row r=\"") + rowNumber + QLatin1String("\">");
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QVariant value = rows.value(r, int(c));
             if (value.isNull())
                 continue;
-            const lxw_col_t col = lxw_col_t(c);
+            const QString ref = columnName(int(c)) + rowNumber;
             switch (columns.at(c).kind) {
             case Column::Kind::Number: {
                 bool ok = false;
                 const double number = value.toDouble(&ok);
                 if (ok && std::isfinite(number)) {
-                    worksheet_write_number(sheet, row, col, number, numberFormats.at(c));
+                    sheet += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>")
+                                 .arg(ref)
+                                 .arg(numberStyle.at(c))
+                                 .arg(QString::number(number, 'g', 17));
                     continue;
                 }
                 break;
@@ -92,11 +163,10 @@ void writeXlsx(const QString &fileName, const QString &sheetName, const QList<Co
                 const QDateTime date = dateOf(value);
                 // Spreadsheet dates begin in 1900.
                 if (date.isValid() && date.date().year() >= 1900) {
-                    const QTime t = date.time();
-                    lxw_datetime when{date.date().year(), date.date().month(), date.date().day(),
-                                      t.hour(),           t.minute(),          t.second() + t.msec() / 1000.0};
-                    worksheet_write_datetime(sheet, row, col, &when,
-                                             t == QTime(0, 0) ? dateFormat : dateTimeFormat);
+                    sheet += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>")
+                                 .arg(ref)
+                                 .arg(date.time() == QTime(0, 0) ? 2 : 3)
+                                 .arg(QString::number(serialDate(date), 'g', 17));
                     continue;
                 }
                 break;
@@ -107,13 +177,87 @@ void writeXlsx(const QString &fileName, const QString &sheetName, const QList<Co
             const QString text = value.typeId() == QMetaType::QDateTime
                 ? dateOf(value).toString(QStringLiteral("dd/MM/yyyy"))
                 : value.toString();
-            worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr);
+            sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                         .arg(ref, xmlText(text));
         }
+        sheet += QLatin1String("</row>");
     }
+    sheet += QLatin1String("</sheetData></worksheet>");
 
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        fail(fileName, QString::fromUtf8(lxw_strerror(error)));
+    QString numFmts;
+    QString numberXfs;
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        numFmts += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(166 + i).arg(xmlText(patterns.at(i)));
+        numberXfs += QStringLiteral("<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>")
+                         .arg(166 + i);
+    }
+    const QString styles =
+        QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">")
+        + QStringLiteral("<numFmts count=\"%1\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+                         "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy hh:mm:ss\"/>")
+              .arg(2 + patterns.size())
+        + numFmts
+        + QLatin1String("</numFmts><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+                        "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>")
+        + QStringLiteral("<cellXfs count=\"%1\">").arg(4 + patterns.size())
+        + QLatin1String("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+                        "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                        "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>")
+        + numberXfs
+        + QLatin1String("</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+                        "</cellStyles></styleSheet>");
+
+    const QString workbook =
+        QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                      "<sheets><sheet name=\"")
+        + xmlText(QString::fromUtf8(sheetNameFor(sheetName)))
+        + QLatin1String("\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+
+    // the package is put together in memory and then saved as a whole, so a
+    // failure never leaves half a file behind
+    QBuffer package;
+    {
+        QuaZip zip(&package);
+        if (!zip.open(QuaZip::mdCreate))
+            fail(fileName, QStringLiteral("o arquivo não pôde ser criado"));
+        addPart(zip, fileName, QStringLiteral("[Content_Types].xml"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                "</Types>");
+        addPart(zip, fileName, QStringLiteral("_rels/.rels"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                "</Relationships>");
+        addPart(zip, fileName, QStringLiteral("xl/workbook.xml"), workbook.toUtf8());
+        addPart(zip, fileName, QStringLiteral("xl/_rels/workbook.xml.rels"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                "</Relationships>");
+        addPart(zip, fileName, QStringLiteral("xl/styles.xml"), styles.toUtf8());
+        addPart(zip, fileName, QStringLiteral("xl/worksheets/sheet1.xml"), sheet.toUtf8());
+        zip.close();
+        if (zip.getZipError() != ZIP_OK)
+            fail(fileName, QStringLiteral("o arquivo não pôde ser fechado"));
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(package.data()) != package.data().size() || !file.commit())
+        fail(fileName, file.errorString());
 }
 
 QString csvField(const QString &text)
