@@ -337,6 +337,10 @@ void TestSheet::badFiles_data()
         << "aponta para o texto 6 de uma lista de 1";
     QTest::newRow("xlsx with a bad cell reference") << xlsxWith(R"(<row><c r="1A"><v>1</v></c></row>)")
                                                     << "referência de célula '1A' é inválida";
+    QTest::newRow("ods declaring entities")
+        << zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                  {"content.xml", R"(<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]><d>&b;</d>)"}})
+        << "declara uma DTD";
     QTest::newRow("xlsx with a bad number") << xlsxWith(R"(<row><c r="A1"><v>1,5</v></c></row>)")
                                             << "valor numérico da célula A1 é inválido";
 }
