@@ -337,6 +337,10 @@ void TestSheet::badFiles_data()
         << "aponta para o texto 6 de uma lista de 1";
     QTest::newRow("xlsx with a bad cell reference") << xlsxWith(R"(<row><c r="1A"><v>1</v></c></row>)")
                                                     << "referência de célula '1A' é inválida";
+    QTest::newRow("ods declaring entities")
+        << zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                  {"content.xml", R"(<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]><d>&b;</d>)"}})
+        << "declara uma DTD";
     QTest::newRow("xlsx with a bad number") << xlsxWith(R"(<row><c r="A1"><v>1,5</v></c></row>)")
                                             << "valor numérico da célula A1 é inválido";
 }
@@ -370,6 +374,13 @@ void TestSheet::limits_data()
     for (int i = 0; i < 100000; ++i)
         big += "<row><c><v>1</v></c></row>";
     QTest::newRow("zip bomb") << xlsxWith(big) << "passa de 1 MB descompactada";
+    // The same, with an index that says the sheet holds 1000 bytes: no more
+    // than that is unpacked, and what was cut off is missed.
+    QByteArray understated = xlsxWith(big);
+    const qsizetype entry = understated.lastIndexOf("PK\x01\x02");
+    QVERIFY(entry > 0 && understated.mid(entry + 46, 24) == "xl/worksheets/sheet1.xml");
+    understated.replace(entry + 24, 4, QByteArray("\xe8\x03\x00\x00", 4));
+    QTest::newRow("zip bomb with a lying index") << understated << "truncado ou corrompido";
     QTest::newRow("ods filled row repeated without end")
         << odsWith(R"(<table:table-row table:number-rows-repeated="2000000000"><table:table-cell table:number-columns-repeated="50" office:value-type="float" office:value="1"/></table:table-row>)")
         << "mais de 10.000 células";

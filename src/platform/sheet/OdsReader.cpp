@@ -375,6 +375,7 @@ void readOds(ZipPackage &zip, SheetBuilder &out)
     if (zip.contains(manifest)) {
         auto device = zip.open(manifest);
         QXmlStreamReader xml(device.get());
+        enterRoot(xml, out, manifest);
         while (!xml.atEnd())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"encryption-data")
                 out.encrypted();
@@ -384,8 +385,9 @@ void readOds(ZipPackage &zip, SheetBuilder &out)
         out.corrupt(QStringLiteral("a parte 'content.xml' falta no pacote"));
     auto device = zip.open(content);
     QXmlStreamReader xml(device.get());
+    enterRoot(xml, out, content);
     OdsSheet sheet(xml, out);
-    const bool found = sheet.read();
+    const bool found = !xml.hasError() && sheet.read();
     if (xml.hasError())
         zip.failPart(content, *device, xml.errorString());
     zip.checkPart(content, *device);

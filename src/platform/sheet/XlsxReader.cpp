@@ -49,7 +49,9 @@ void readPart(ZipPackage &zip, const QString &name, Parse &&parse)
 {
     auto device = zip.open(name);
     QXmlStreamReader xml(device.get());
-    parse(xml);
+    enterRoot(xml, zip.builder(), name);
+    if (!xml.hasError())
+        parse(xml);
     if (xml.hasError())
         zip.failPart(name, *device, xml.errorString());
     zip.checkPart(name, *device);
@@ -377,6 +379,17 @@ void readXlsx(ZipPackage &zip, SheetBuilder &out)
 
     SheetContext ctx{zip, out, dateStyles, date1904, out.sharedTextCount()};
     readPart(zip, worksheet, [&](QXmlStreamReader &xml) { readWorksheet(xml, ctx); });
+}
+
+void enterRoot(QXmlStreamReader &xml, SheetBuilder &out, const QString &part)
+{
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            out.corrupt(QStringLiteral("a parte '%1' declara uma DTD, o que planilhas não fazem").arg(part));
+        if (token == QXmlStreamReader::StartElement)
+            return;
+    }
 }
 
 bool parseIsoDateTime(QStringView text, double &days)

@@ -48,6 +48,7 @@ public:
     //! Raises the error of a part whose reading failed (too large, damaged
     //! data), else one for the XML error the reader met.
     [[noreturn]] void failPart(const QString &name, const PartDevice &device, const QString &xmlError) const;
+    SheetBuilder &builder() const { return m_out; }
     //! Raises the error of a part that was read to its end with damaged data.
     void checkPart(const QString &name, const PartDevice &device) const;
 

@@ -8,6 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt's warnings about broken input (the zip library's invalid seeks) would
+// only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace sheet;
