@@ -101,7 +101,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : QDialog(parent)
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     const auto on = [this](auto *sender, auto signal, void (TF_EntryGrid5::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_Altera, &QToolButton::clicked, &TF_EntryGrid5::B_AlteraClick);
     on(B_Exclui, &QToolButton::clicked, &TF_EntryGrid5::B_ExcluiClick);
