@@ -357,9 +357,10 @@ TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(const QList<Criteri
         else if (operador == QLatin1String("CONTENDO"))
             value = parameter(result, kind, QLatin1Char('%') + valor1 + QLatin1Char('%'))
                 + data::Dialect::likeEscapeClause();
-        else if (operador == QLatin1String("ENTRE"))
-            value = parameter(result, kind, valor1) + QLatin1String(" AND ")
-                + parameter(result, kind, trimmed(c.valor2));
+        else if (operador == QLatin1String("ENTRE")) {
+            const QString start = parameter(result, kind, valor1); // numbered before the end
+            value = start + QLatin1String(" AND ") + parameter(result, kind, trimmed(c.valor2));
+        }
         else if (operador == QLatin1String("DENTRO")) {
             QStringList items;
             for (const QString &item : valor1.split(QLatin1Char(',')))
