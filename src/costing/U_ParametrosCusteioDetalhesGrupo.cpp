@@ -258,7 +258,7 @@ void TF_ParametrosCusteioDetalhesGrupo::buildControls()
     distribution->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 0, 6, 6);
     layout->setSpacing(0);
     layout->addWidget(pnlTop);
     layout->addWidget(grbDistribuicao, 1);

@@ -248,6 +248,8 @@ void TestGruposRateio::swapWritesBothGroupsAndKeepsTheMovedOneSelected()
     QCOMPARE(groups.fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asFloat(), 4.0);
     QCOMPARE(groups.currentRow(), 1);
     QCOMPARE(m_main->cxGrid2DBTableView1->focusedRecord(), 1);
+    m_main->pgParametros->setCurrentWidget(m_main->tbGrupoRateio);
+    screenshot(m_main, QStringLiteral("gruposrateio"));
     QVERIFY(!m_main->v_reordenando);
 
     // And back again, one place later.
@@ -380,6 +382,7 @@ void TestGruposRateio::costObjectTypeAndGroup()
     QCOMPARE(objects.fieldByName(QStringLiteral("TIPO_CUSTO")).asString(), parts[0]);
     QCOMPARE(objects.fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asString(), parts[1]);
     QCOMPARE(objects.fieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).asString(), before);
+    screenshot(m_main, QStringLiteral("objetoscusto"));
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
 }
 
@@ -435,6 +438,7 @@ void TestGruposRateio::accountNature()
              stored);
     QVERIFY(accounts.locate(QStringLiteral("CODIGO_CONTA_CONTABIL"), account));
     QCOMPARE(accounts.fieldByName(QStringLiteral("NATUREZA_CUSTO")).asString(), stored);
+    screenshot(m_main, QStringLiteral("planocontas"));
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
 }
 
