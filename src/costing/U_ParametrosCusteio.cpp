@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "Param.h"
 #include "Query.h"
+#include "StatementMarkers.h"
 #include "TemplateParts.h"
 #include "U_ParametrosCusteioDetalhesGrupo.h"
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
@@ -168,25 +169,14 @@ void TF_ParametrosCusteio::buildQueries()
         << QStringLiteral("          and not exists (select 1 from VELQA_FIS.FILIAL f")
         << QStringLiteral("                           where f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA))")
         << QStringLiteral(") periodos")
+        << ClausulaWhere
+        << ClausulaOrderBy
         << QStringLiteral(" order by DATA_INICIAL desc, ID_UNIDADE");
     MainTable->setSql(sql);
     for (int i = 0; i < MainTable->paramCount(); ++i)
         MainTable->param(i).setDataType(data::ParamType::Float);
 
-    QStringList assignments, placeholders;
-    for (const QString &column : kBaseCustoColumns) {
-        assignments << column + QStringLiteral(" = :") + column;
-        placeholders << QStringLiteral(":") + column;
-    }
-    UPD_MainTable->setModifySql({QStringLiteral("update VELQA_CST.BASE_CUSTO set"),
-                                 QStringLiteral("       ") + assignments.join(QStringLiteral(",\n       ")),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
-    UPD_MainTable->setInsertSql({QStringLiteral("insert into VELQA_CST.BASE_CUSTO (")
-                                     + kBaseCustoColumns.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                                 QStringLiteral("values (") + placeholders.join(QStringLiteral(", "))
-                                     + QStringLiteral(")")});
-    UPD_MainTable->setDeleteSql({QStringLiteral("delete from VELQA_CST.BASE_CUSTO"),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
+    UPD_MainTable->setTable(QStringLiteral("VELQA_CST.BASE_CUSTO"), QStringLiteral("ID_BASE_CUSTO"), kBaseCustoColumns);
 
     MainTable->afterInsert = [this](data::Query &) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](data::Query &) { MainTableBeforePost(); };
@@ -261,6 +251,7 @@ void TF_ParametrosCusteio::buildControls()
         column->setHeaderAlignment(Qt::AlignCenter);
     }
     periodLayout->addWidget(cxGrid1DBBandedTableView1, 1);
+    cxGridBandTV = cxGrid1DBBandedTableView1; // listed by the print command
 
     auto *buttons = new QVBoxLayout;
     B_ModPeriodo = new QToolButton(tbPeriodo);
@@ -275,7 +266,7 @@ void TF_ParametrosCusteio::buildControls()
     periodLayout->addLayout(buttons);
 
     const auto on = [this](auto *sender, auto signal, void (TF_ParametrosCusteio::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_ModPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ModPeriodoClick);
     on(B_ExcluiPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ExcluiPeriodoClick);
@@ -459,4 +450,6 @@ void TF_ParametrosCusteio::MainTableBeforePost()
     ajuste.paramByName(QStringLiteral("id_unidade"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("ID_UNIDADE")).asFloat());
     ajuste.execSql();
+    // the list shows the moved start once the save is committed
+    MainTable->touchRow(aberto.fieldByName(QStringLiteral("ID_BASE_CUSTO")).value());
 }
