@@ -284,11 +284,11 @@
     </message>
     <message>
         <source>Grupo Rateio</source>
-        <translation>Grupo Prorrateo</translation>
+        <translation>Grupo de Prorrateo</translation>
     </message>
     <message>
         <source>Descrição Conta</source>
-        <translation>Descripción Cuenta</translation>
+        <translation>Descripción de la Cuenta</translation>
     </message>
     <message>
         <source>Natureza</source>
@@ -319,7 +319,7 @@
     <name>TF_ParametrosCusteioCopiar</name>
     <message>
         <source>Copiar Parâmetros Custo</source>
-        <translation>Copiar Parámetros Costo</translation>
+        <translation>Copiar Parámetros de Costo</translation>
     </message>
     <message>
         <source>&amp;Copiar</source>
@@ -338,7 +338,7 @@
     <name>TF_ParametrosCusteioDetalhesGrupo</name>
     <message>
         <source>Parametrização Unidades - Detalhes - Grupo Rateio</source>
-        <translation>Parametrización Unidades - Detalles - Grupo Prorrateo</translation>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -362,15 +362,15 @@
     </message>
     <message>
         <source>Ordem Cálculo</source>
-        <translation>Orden Cálculo</translation>
+        <translation>Orden de Cálculo</translation>
     </message>
     <message>
         <source>Método Rateio</source>
-        <translation>Método Prorrateo</translation>
+        <translation>Método de Prorrateo</translation>
     </message>
     <message>
         <source>Unidade Medida</source>
-        <translation>Unidad Medida</translation>
+        <translation>Unidad de Medida</translation>
     </message>
     <message>
         <source>Distribuir</source>
@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Objeto Custo</source>
-        <translation>Objeto Costo</translation>
+        <translation>Objeto de Costo</translation>
     </message>
     <message>
         <source>Percentual</source>
@@ -397,7 +397,7 @@
     <name>TF_ParametrosCusteioDetalhesGrupoDistribuicao</name>
     <message>
         <source>Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição</source>
-        <translation>Parametrización Unidades - Detalles - Grupo Prorrateo - Distribución</translation>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo - Distribución</translation>
     </message>
     <message>
         <source>Empresa</source>
@@ -405,7 +405,7 @@
     </message>
     <message>
         <source>Objeto Custo</source>
-        <translation>Objeto Costo</translation>
+        <translation>Objeto de Costo</translation>
     </message>
     <message>
         <source>Percentual</source>
