@@ -254,6 +254,175 @@
         <source>Custeios</source>
         <translation>Costings</translation>
     </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Grupo Rateio</source>
+        <translation>Allocation Group</translation>
+    </message>
+    <message>
+        <source>Descrição Conta</source>
+        <translation>Account Description</translation>
+    </message>
+    <message>
+        <source>Natureza</source>
+        <translation>Nature</translation>
+    </message>
+    <message>
+        <source>Incluir grupo de rateio</source>
+        <translation>Add allocation group</translation>
+    </message>
+    <message>
+        <source>Alterar grupo de rateio</source>
+        <translation>Edit allocation group</translation>
+    </message>
+    <message>
+        <source>Excluir grupo de rateio</source>
+        <translation>Delete allocation group</translation>
+    </message>
+    <message>
+        <source>Adiantar na ordem de cálculo</source>
+        <translation>Move up in the calculation order</translation>
+    </message>
+    <message>
+        <source>Atrasar na ordem de cálculo</source>
+        <translation>Move down in the calculation order</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioCopiar</name>
+    <message>
+        <source>Copiar Parâmetros Custo</source>
+        <translation>Copy Cost Parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupo</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio</source>
+        <translation>Unit Parameters - Details - Allocation Group</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Ordem Cálculo</source>
+        <translation>Calculation Order</translation>
+    </message>
+    <message>
+        <source>Método Rateio</source>
+        <translation>Allocation Method</translation>
+    </message>
+    <message>
+        <source>Unidade Medida</source>
+        <translation>Unit of Measure</translation>
+    </message>
+    <message>
+        <source>Distribuir</source>
+        <translation>Distribute</translation>
+    </message>
+    <message>
+        <source>Distribuição</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Cost Object</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupoDistribuicao</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição</source>
+        <translation>Unit Parameters - Details - Allocation Group - Distribution</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Cost Object</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Linhas de Produção Relacionadas ao Objeto de Custo</source>
+        <translation>Production Lines Linked to the Cost Object</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
 </context>
 <context>
     <name>TF_ParametrosCusteioUnidadesDetalhe</name>

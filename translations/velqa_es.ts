@@ -254,6 +254,175 @@
         <source>Custeios</source>
         <translation>Costeos</translation>
     </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Cuenta Contable</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Grupo Rateio</source>
+        <translation>Grupo de Prorrateo</translation>
+    </message>
+    <message>
+        <source>Descrição Conta</source>
+        <translation>Descripción de la Cuenta</translation>
+    </message>
+    <message>
+        <source>Natureza</source>
+        <translation>Naturaleza</translation>
+    </message>
+    <message>
+        <source>Incluir grupo de rateio</source>
+        <translation>Incluir grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Alterar grupo de rateio</source>
+        <translation>Modificar grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Excluir grupo de rateio</source>
+        <translation>Borrar grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Adiantar na ordem de cálculo</source>
+        <translation>Adelantar en el orden de cálculo</translation>
+    </message>
+    <message>
+        <source>Atrasar na ordem de cálculo</source>
+        <translation>Atrasar en el orden de cálculo</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioCopiar</name>
+    <message>
+        <source>Copiar Parâmetros Custo</source>
+        <translation>Copiar Parámetros de Costo</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupo</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio</source>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reabrir</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Cuenta Contable</translation>
+    </message>
+    <message>
+        <source>Ordem Cálculo</source>
+        <translation>Orden de Cálculo</translation>
+    </message>
+    <message>
+        <source>Método Rateio</source>
+        <translation>Método de Prorrateo</translation>
+    </message>
+    <message>
+        <source>Unidade Medida</source>
+        <translation>Unidad de Medida</translation>
+    </message>
+    <message>
+        <source>Distribuir</source>
+        <translation>Distribuir</translation>
+    </message>
+    <message>
+        <source>Distribuição</source>
+        <translation>Distribución</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupoDistribuicao</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição</source>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo - Distribución</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Linhas de Produção Relacionadas ao Objeto de Custo</source>
+        <translation>Líneas de Producción Relacionadas al Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
 </context>
 <context>
     <name>TF_ParametrosCusteioUnidadesDetalhe</name>

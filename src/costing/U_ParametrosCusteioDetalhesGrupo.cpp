@@ -196,23 +196,23 @@ void TF_ParametrosCusteioDetalhesGrupo::buildControls()
     btnConta = speedButton("btnConta", Glyph::Lookup, pnlTop);
     btnConta->setGeometry(94, 69, 26, 26);
     txtConta = dbText("txtConta", "DESCRICAO_CONTA", group, pnlTop, {128, 73, 600, 18});
-    Label4 = label("Label4", pnlTop, {12, 100, 95, 16});
+    Label4 = label("Label4", pnlTop, {12, 100, 130, 16});
     edtOrdemCalculo = dbEdit("edtOrdemCalculo", "ORDEM_CALCULO", group, pnlTop, {12, 117, 80, 22});
     edtOrdemCalculo->setReadOnly(true);
     edtOrdemCalculo->setFocusPolicy(Qt::NoFocus);
     QPalette grey = edtOrdemCalculo->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Button));
     edtOrdemCalculo->setPalette(grey);
-    Label5 = label("Label5", pnlTop, {110, 100, 170, 16});
+    Label5 = label("Label5", pnlTop, {150, 100, 170, 16});
     cmbMetodoRateio = lookupCombo("cmbMetodoRateio", "METODO_RATEIO", group, dsMetodoRateio, pnlTop,
-                                  {110, 117, 170, 22});
-    Label6 = label("Label6", pnlTop, {296, 100, 150, 16});
+                                  {150, 117, 170, 22});
+    Label6 = label("Label6", pnlTop, {336, 100, 150, 16});
     cmbUnidadeMedida = lookupCombo("cmbUnidadeMedida", "UNIDADE_MEDIDA", group, dsUnidade, pnlTop,
-                                   {296, 117, 150, 22});
-    lblDistribuir = label("lblDistribuir", pnlTop, {462, 100, 100, 16});
-    DBEdit1 = dbEdit("DBEdit1", "PERCENTUAL_DISTRIBUIR", group, pnlTop, {462, 117, 80, 22});
+                                   {336, 117, 150, 22});
+    lblDistribuir = label("lblDistribuir", pnlTop, {502, 100, 100, 16});
+    DBEdit1 = dbEdit("DBEdit1", "PERCENTUAL_DISTRIBUIR", group, pnlTop, {502, 117, 80, 22});
     DBEdit1->setAlignment(Qt::AlignRight);
-    Label7 = label("Label7", pnlTop, {546, 120, 20, 16});
+    Label7 = label("Label7", pnlTop, {586, 120, 20, 16});
     Label7->setText(QStringLiteral("%"));
 
     grbDistribuicao = new QGroupBox(body());
@@ -258,7 +258,7 @@ void TF_ParametrosCusteioDetalhesGrupo::buildControls()
     distribution->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 0, 6, 6);
     layout->setSpacing(0);
     layout->addWidget(pnlTop);
     layout->addWidget(grbDistribuicao, 1);

@@ -133,7 +133,7 @@ TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupo
     lines->addWidget(grdLinha);
 
     auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 0, 6, 6);
     layout->setSpacing(0);
     layout->addWidget(top);
     layout->addWidget(GroupBox1, 1);

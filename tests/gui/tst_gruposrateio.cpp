@@ -13,6 +13,7 @@
 #include "GridModel.h"
 #include "GridView.h"
 #include "Guard.h"
+#include "LanguageDispatcher.h"
 #include "MessageBox.h"
 #include "ModalDriver.h"
 #include "Query.h"
@@ -22,8 +23,11 @@
 #include "U_ParametrosCusteio.h"
 #include "U_ParametrosCusteioCopiar.h"
 #include "U_ParametrosCusteioDetalhesGrupo.h"
+#include "U_ParametrosCusteioDetalhesGrupoDistribuicao.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -52,6 +56,8 @@ private Q_SLOTS:
     void editedGroupIsPostedByTheWindowsCommands_data();
     void editedGroupIsPostedByTheWindowsCommands();
     void copyOpensOnTheCurrentPeriod();
+    void windowsFollowTheLanguage_data();
+    void windowsFollowTheLanguage();
 
 private:
     void open();
@@ -248,6 +254,8 @@ void TestGruposRateio::swapWritesBothGroupsAndKeepsTheMovedOneSelected()
     QCOMPARE(groups.fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asFloat(), 4.0);
     QCOMPARE(groups.currentRow(), 1);
     QCOMPARE(m_main->cxGrid2DBTableView1->focusedRecord(), 1);
+    m_main->pgParametros->setCurrentWidget(m_main->tbGrupoRateio);
+    screenshot(m_main, QStringLiteral("gruposrateio"));
     QVERIFY(!m_main->v_reordenando);
 
     // And back again, one place later.
@@ -380,6 +388,7 @@ void TestGruposRateio::costObjectTypeAndGroup()
     QCOMPARE(objects.fieldByName(QStringLiteral("TIPO_CUSTO")).asString(), parts[0]);
     QCOMPARE(objects.fieldByName(QStringLiteral("ID_GRUPO_RATEIO")).asString(), parts[1]);
     QCOMPARE(objects.fieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).asString(), before);
+    screenshot(m_main, QStringLiteral("objetoscusto"));
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
 }
 
@@ -435,6 +444,7 @@ void TestGruposRateio::accountNature()
              stored);
     QVERIFY(accounts.locate(QStringLiteral("CODIGO_CONTA_CONTABIL"), account));
     QCOMPARE(accounts.fieldByName(QStringLiteral("NATUREZA_CUSTO")).asString(), stored);
+    screenshot(m_main, QStringLiteral("planocontas"));
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
 }
 
@@ -496,6 +506,88 @@ void TestGruposRateio::copyOpensOnTheCurrentPeriod()
     QVERIFY(copy.isNull()); // released when it closed
     QCOMPARE(m_main->MainTable->rowCount(), periods);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+}
+
+void TestGruposRateio::windowsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList portuguese = {
+        QStringLiteral("Grupos de Rateio"), QStringLiteral("Ordem"), QStringLiteral("Grupo Rateio"),
+        QStringLiteral("Natureza"), QStringLiteral("&Copiar"),
+        QStringLiteral("Parametrização Unidades - Detalhes - Grupo Rateio"), QStringLiteral("&Fechar"),
+        QStringLiteral("Ordem Cálculo"), QStringLiteral("Distribuição"), QStringLiteral("Percentual"),
+        QStringLiteral("Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição"),
+        QStringLiteral("Linhas de Produção Relacionadas ao Objeto de Custo"), QStringLiteral("Copiar Parâmetros Custo"),
+        QStringLiteral("Destino")};
+    QTest::newRow("Portuguese") << 1 << portuguese;
+    QTest::newRow("Spanish") << 2
+                             << QStringList{QStringLiteral("Grupos de Prorrateo"), QStringLiteral("Orden"),
+                                            QStringLiteral("Grupo de Prorrateo"), QStringLiteral("Naturaleza"),
+                                            QStringLiteral("&Copiar"),
+                                            QStringLiteral("Parametrización de Unidades - Detalles - Grupo de Prorrateo"),
+                                            QStringLiteral("&Cerrar"), QStringLiteral("Orden de Cálculo"),
+                                            QStringLiteral("Distribución"), QStringLiteral("Porcentaje"),
+                                            QStringLiteral("Parametrización de Unidades - Detalles - Grupo de Prorrateo"
+                                                           " - Distribución"),
+                                            QStringLiteral("Líneas de Producción Relacionadas al Objeto de Costo"),
+                                            QStringLiteral("Copiar Parámetros de Costo"), QStringLiteral("Destino")};
+    QTest::newRow("English") << 3
+                             << QStringList{QStringLiteral("Allocation Groups"), QStringLiteral("Order"),
+                                            QStringLiteral("Allocation Group"), QStringLiteral("Nature"),
+                                            QStringLiteral("&Copy"),
+                                            QStringLiteral("Unit Parameters - Details - Allocation Group"),
+                                            QStringLiteral("C&lose"), QStringLiteral("Calculation Order"),
+                                            QStringLiteral("Distribution"), QStringLiteral("Percentage"),
+                                            QStringLiteral("Unit Parameters - Details - Allocation Group - Distribution"),
+                                            QStringLiteral("Production Lines Linked to the Cost Object"),
+                                            QStringLiteral("Copy Cost Parameters"), QStringLiteral("Destination")};
+}
+
+void TestGruposRateio::windowsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, expected);
+    open();
+    ui::LanguageDispatcher &dispatcher = *DataModule_Library->siLangDispatcher_Main;
+    const auto backToPortuguese = qScopeGuard([&dispatcher] { dispatcher.setActiveLanguage(ui::LanguageDispatcher::Portuguese); });
+    m_main->pgParametros->setCurrentWidget(m_main->tbGrupoRateio);
+    TF_ParametrosCusteioDetalhesGrupo &w = *F_ParametrosCusteioDetalhesGrupo;
+    const TF_ParametrosCusteioDetalhesGrupoDistribuicao &entry = *F_ParametrosCusteioDetalhesGrupoDistribuicao;
+    QStringList captions;
+    QVERIFY(m_main->Q_GrupoRateio->locate(QStringLiteral("ID_GRUPO_RATEIO"), 4.0));
+    whenShown(w, [&] {
+        // The open windows follow the switch.
+        dispatcher.setActiveLanguage(language);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).toLower();
+        QTest::qWait(50); // let the layouts take the new texts
+        screenshot(m_main, u"gruposrateio-" + tag);
+        screenshot(&w, u"detalhesgrupo-" + tag);
+        captions << m_main->pgParametros->tabText(1)
+                 << m_main->cxGrid2DBTableView1->columns().first()->caption()
+                 << m_main->cxGridDBTableView1->columnByName(QStringLiteral("cxGridDBTableView1ID_GRUPO_RATEIO"))->caption()
+                 << m_main->cxGridDBTableViewPlanoContas
+                        ->columnByName(QStringLiteral("cxGridDBTableViewPlanoContasNATUREZA_CUSTO"))
+                        ->caption()
+                 << m_main->btnCopiar->text() << w.windowTitle() << w.btnFechar->text() << w.Label4->text()
+                 << w.grbDistribuicao->title() << w.grdDistribuicaoVALOR_DISTRIBUICAO->caption() << entry.windowTitle()
+                 << entry.GroupBox1->title();
+        w.B_Sair->click();
+    });
+    m_main->btnModGruposRateio->click();
+    // The copy dialog is made for each use, in the language of the moment.
+    whenModal(m_main, [&](QWidget *dialog) {
+        auto *copy = qobject_cast<TF_ParametrosCusteioCopiar *>(dialog);
+        QVERIFY(copy);
+        screenshot(copy, u"copiar-" + QString::fromLatin1(QTest::currentDataTag()).toLower());
+        captions << copy->windowTitle() << copy->Label1->text();
+        copy->B_Sair->click();
+    });
+    m_main->btnCopiar->click();
+    QCOMPARE(captions, expected);
+    dispatcher.setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+    QTRY_COMPARE(w.btnFechar->text(), QStringLiteral("&Fechar"));
+    QTRY_COMPARE(m_main->pgParametros->tabText(1), QStringLiteral("Grupos de Rateio"));
 }
 
 QTEST_MAIN(TestGruposRateio)
