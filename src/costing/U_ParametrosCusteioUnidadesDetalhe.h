@@ -130,6 +130,9 @@ public:
     //! Posts the detail rows still being edited (each is written at once),
     //! then saves the period with the template.
     void B_GravaClick() override;
+    //! A detail row still in editing (typed, or back after a failed write)
+    //! is not dropped silently: the user saves it, drops it or stays.
+    void FormClose(bool &CanClose) override;
     void btnEmpresaClick();
     void edtEmpresaExit();
     //! F3 presses btnEmpresa; returns true when the key was used.

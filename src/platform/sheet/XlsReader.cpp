@@ -37,6 +37,29 @@ void initGsf()
     });
 }
 
+// libgsf reports what it finds wrong in a damaged file through GLib's log as
+// well; the reader reports it as an error of its own, so while it reads they
+// are dropped (and the handlers are gone again before the reader returns).
+class QuietGsfLog {
+public:
+    QuietGsfLog()
+    {
+        for (const char *domain : {"libgsf:msole", "libgsf", static_cast<const char *>(nullptr)})
+            m_handlers.push_back({domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
+                                                            [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr)});
+    }
+    ~QuietGsfLog()
+    {
+        for (const auto &[domain, id] : m_handlers)
+            g_log_remove_handler(domain, id);
+    }
+    QuietGsfLog(const QuietGsfLog &) = delete;
+    QuietGsfLog &operator=(const QuietGsfLog &) = delete;
+
+private:
+    std::vector<std::pair<const char *, guint>> m_handlers;
+};
+
 struct GObjectDeleter {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -261,7 +284,7 @@ private:
     qsizetype readGlobals();
     void readSharedStrings(std::vector<QByteArrayView> segments);
     void readWorksheet(qsizetype start);
-    void addNumber(quint16 row, quint16 column, quint16 xf, double value);
+    void addNumber(qint64 row, qint64 column, quint16 xf, double value);
 
     const QByteArray &m_stream;
     SheetBuilder &m_out;
@@ -364,7 +387,7 @@ void XlsReader::readSharedStrings(std::vector<QByteArrayView> segments)
     m_sharedStrings = m_out.sharedTextCount();
 }
 
-void XlsReader::addNumber(quint16 row, quint16 column, quint16 xf, double value)
+void XlsReader::addNumber(qint64 row, qint64 column, quint16 xf, double value)
 {
     if (xf < m_dateXf.size() && m_dateXf[xf])
         m_out.addDate(row, column, excelSerialToDays(value, m_date1904));
@@ -423,7 +446,7 @@ void XlsReader::readWorksheet(qsizetype start)
             const quint16 first = u16(r.data, 2);
             const qsizetype n = (r.data.size() - 6) / 6;
             for (qsizetype i = 0; i < n; ++i)
-                addNumber(row, quint16(first + i), u16(r.data, 4 + 6 * i), decodeRk(u32(r.data, 6 + 6 * i)));
+                addNumber(row, qint64(first) + i, u16(r.data, 4 + 6 * i), decodeRk(u32(r.data, 6 + 6 * i)));
             break;
         }
         case rec::LabelSst: {
@@ -532,6 +555,7 @@ void readCompoundFile(const QByteArray &data, SheetBuilder &out)
 {
     out.setFormat(Format::Xls);
     initGsf();
+    const QuietGsfLog quiet;
     GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(data.constData()), data.size(), FALSE));
     GError *error = nullptr;
     GPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));

@@ -188,6 +188,7 @@ struct SheetContext {
     SheetBuilder &out;
     const std::vector<bool> &dateStyles;
     bool date1904;
+    quint32 sharedStrings;
 };
 
 // A cell without a reference follows the one before it; the reference of a
@@ -259,6 +260,9 @@ void readCell(QXmlStreamReader &xml, SheetContext &ctx, qint64 &row, qint64 &col
         const uint index = value.toUInt(&ok);
         if (!ok)
             out.corrupt(QStringLiteral("o índice de texto%1 é inválido").arg(where));
+        if (index >= ctx.sharedStrings)
+            out.corrupt(QStringLiteral("uma célula aponta para o texto %1 de uma lista de %2")
+                            .arg(formatCount(qint64(index) + 1), formatCount(ctx.sharedStrings)));
         out.addSharedText(row, column, index);
     } else if (type == u"str") {
         out.addText(row, column, value.contains(u"_x") ? unescape(value) : value);
@@ -371,7 +375,7 @@ void readXlsx(ZipPackage &zip, SheetBuilder &out)
         });
     }
 
-    SheetContext ctx{zip, out, dateStyles, date1904};
+    SheetContext ctx{zip, out, dateStyles, date1904, out.sharedTextCount()};
     readPart(zip, worksheet, [&](QXmlStreamReader &xml) { readWorksheet(xml, ctx); });
 }
 

@@ -22,6 +22,8 @@ qint64 PartDevice::readData(char *data, qint64 maxSize)
 {
     if (m_exceeded || m_damaged || !m_file->isOpen())
         return -1;
+    if (maxSize <= 0)
+        return 0;   // QIODevice asks for nothing at times
     const qint64 n = m_file->read(data, maxSize);
     if (n < 0 || m_file->getZipError() != 0) {
         m_damaged = true;
