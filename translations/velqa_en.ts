@@ -56,6 +56,53 @@
     </message>
 </context>
 <context>
+    <name>TF_ConferenciaImportacaoMercado</name>
+    <message>
+        <source>Conferência da Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importadas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignoradas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não cadastrados (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Atual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Novo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid5</name>
     <message>
         <source>&amp;Novo</source>
@@ -186,6 +233,53 @@
     <message>
         <source>Fechar</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametroCustoImportacaoMercado</name>
+    <message>
+        <source>Importação Referência Mercado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Conferir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conferir a planilha sem gravar nada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualiza os registros conforme dados da planinha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sobrepor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apaga os registros e importa a planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>*Os campos da Planilha devem ser os mesmos da Grid</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -422,6 +516,45 @@
     <message>
         <source>Descrição</source>
         <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioInfICMS</name>
+    <message>
+        <source>Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;onfirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Criar Exceções por produto caso família e grupo tenha mais de um Grupo de ICMS</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -287,9 +287,6 @@ void TestImportacaoMercado::demoSheetInEachFormat()
     d->btnImportar->click();
 
     QCOMPARE(askedTexts(), QStringList{QStringLiteral("Confirma a Atualização da Planinha?")});
-    if (file.endsWith(QLatin1String(".xlsx")) || file.endsWith(QLatin1String(".ods")))
-        QEXPECT_FAIL("", "the xlsx and ods readers stop inside a sheet part larger than about 16 KB "
-                         "(\"Premature end of document\")", Abort);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     // Every price of the sheet, as its csv form lists them, and no other.
     QFile csv(QStringLiteral(VELQA_SOURCE_DIR "/db/demo/precos_referencia.csv"));
