@@ -52,6 +52,22 @@ const std::array<std::pair<const char *, const char *>, 12> kExceptionValues{{
     {"CRITERIO_RECEITA", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Critério Receita")},
 }};
 
+//! Columns of the exception grids too narrow for the word the other texts
+//! use in some languages: they have translations of their own.
+struct NarrowCaption {
+    const char *field;
+    struct {
+        const char *source;
+        const char *comment;
+    } text;
+};
+const NarrowCaption kExceptionNarrow[] = {
+    {"ADMINISTRATIVO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Administrativo",
+                                          "narrow column of the exception grids")},
+    {"COMISSAO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Comissão",
+                                    "narrow column of the exception grids")},
+};
+
 bool isEditing(const data::Query *query)
 {
     return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
@@ -176,7 +192,7 @@ QToolButton *speedButton(const char *name, Glyph picture, QWidget *parent)
     button->setAutoRaise(true);
     button->setIcon(glyph(picture));
     button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
+    button->setFixedSize(24, 24);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -187,7 +203,7 @@ QFrame *buttonPanel(const char *name, const QList<QToolButton *> &buttons, QWidg
     auto *panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (QToolButton *button : buttons) {
         button->setParent(panel);
@@ -203,8 +219,8 @@ QWidget *gridPage(const char *name, ui::DataGrid *grid, QFrame *buttons, QWidget
     auto *page = new QWidget(parent);
     page->setObjectName(QLatin1String(name));
     auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
+    layout->setContentsMargins(2, 4, 2, 4);
+    layout->setSpacing(1);
     grid->setParent(page);
     buttons->setParent(page);
     layout->addWidget(grid, 1);
@@ -609,7 +625,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     pgOutrosParametros = new QTabWidget(gpbOutrosParametros);
     pgOutrosParametros->setObjectName(QStringLiteral("pgOutrosParametros"));
     auto *groupLayout = new QVBoxLayout(gpbOutrosParametros);
-    groupLayout->setContentsMargins(6, 4, 6, 6);
+    groupLayout->setContentsMargins(3, 4, 3, 6);
     groupLayout->addWidget(pgOutrosParametros);
 
     // Markets
@@ -659,6 +675,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Product exceptions of the current market
     grdOutrosParametrosExcecoes = makeGrid("grdOutrosParametrosExcecoes", dsProdutoMercado, nullptr);
+    grdOutrosParametrosExcecoes->setAutoWidth(true);   // every column in sight
     grdOutrosParametrosExcecoesID_PRODUTO =
         grdOutrosParametrosExcecoes->addColumn(QStringLiteral("grdOutrosParametrosExcecoesID_PRODUTO"),
                                                QStringLiteral("CODIGO_PRODUTO"), {}, 80);
@@ -681,6 +698,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Family and group exceptions of the current market
     grdOutrosParametrosGrupoExecoes = makeGrid("grdOutrosParametrosGrupoExecoes", dsBaseGrupo, nullptr);
+    grdOutrosParametrosGrupoExecoes->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosGrupoExecoes;
         grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA = g->addColumn(
@@ -724,6 +742,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // ICMS credit by state of origin
     grdOutrosParametrosCredito = makeGrid("grdOutrosParametrosCredito", dsBaseUF, nullptr);
+    grdOutrosParametrosCredito->setAutoWidth(true);
     grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"), {}, 90)
         ->setUpperCase(true);
     numberColumn(grdOutrosParametrosCredito, QStringLiteral("grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO"),
@@ -740,6 +759,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Reference prices, grouped by family and group
     grdOutrosParametrosReferencia = makeGrid("grdOutrosParametrosReferencia", dsBaseCustoReferencia, nullptr);
+    grdOutrosParametrosReferencia->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosReferencia;
         cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"), {}, 130);
@@ -851,8 +871,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
     for (const auto &c : columns)
         c.grid->columnByName(QLatin1String(c.column))->setCaption(tr(c.caption));
     for (ui::DataGrid *exceptions : {grdOutrosParametrosExcecoes, grdOutrosParametrosGrupoExecoes})
-        for (const auto &[field, caption] : kExceptionValues)
-            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(tr(caption));
+        for (const auto &[field, caption] : kExceptionValues) {
+            QString text = tr(caption);
+            for (const NarrowCaption &narrow : kExceptionNarrow)
+                if (qstrcmp(field, narrow.field) == 0)
+                    text = tr(narrow.text.source, narrow.text.comment);
+            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(text);
+        }
     retranslateLayoutReport();
 }
 

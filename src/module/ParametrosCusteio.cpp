@@ -46,8 +46,9 @@ void createSharedObjects()
 {
     if (state().created || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-    F_Erro = new TF_Erro;
+    // Windows nobody may open this session build their widgets on first use.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr, ui::Build::OnFirstUse);
+    F_Erro = new TF_Erro(nullptr, ui::Build::OnFirstUse);
     DataModule_Library = new TDataModule_Library;
     state().created = true;
 }
