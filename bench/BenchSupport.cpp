@@ -35,6 +35,10 @@ template <typename Fn>
 Fn next(const char *name)
 {
     void *symbol = dlsym(RTLD_NEXT, name);
+    // libpq may come only with the database driver, loaded later and locally.
+    if (!symbol)
+        if (void *libpq = dlopen("libpq.so.5", RTLD_LAZY))
+            symbol = dlsym(libpq, name);
     if (!symbol) {
         std::fprintf(stderr, "bench: libpq's %s not found\n", name);
         std::abort();
@@ -46,18 +50,31 @@ Fn next(const char *name)
 
 // The executable exports these (ENABLE_EXPORTS), so the Qt driver's calls,
 // and the module library's, reach them before libpq's own.
+namespace {
+// libpq's PQexec sends through PQsendQuery: one statement is recorded once.
+thread_local int inside = 0;
+}
+
 extern "C" PGresult *PQexec(PGconn *conn, const char *query)
 {
     static const auto real = next<PGresult *(*)(PGconn *, const char *)>("PQexec");
-    record(query);
-    return real(conn, query);
+    if (inside == 0)
+        record(query);
+    ++inside;
+    PGresult *result = real(conn, query);
+    --inside;
+    return result;
 }
 
 extern "C" int PQsendQuery(PGconn *conn, const char *query)
 {
     static const auto real = next<int (*)(PGconn *, const char *)>("PQsendQuery");
-    record(query);
-    return real(conn, query);
+    if (inside == 0)
+        record(query);
+    ++inside;
+    const int sent = real(conn, query);
+    --inside;
+    return sent;
 }
 
 namespace bench {
@@ -120,15 +137,15 @@ double medianDifference(const std::vector<Pair> &pairs)
     return median(each(pairs, [](const Pair &p) { return p.subject - p.baseline; }));
 }
 
-void figure(const char *name, double value, const char *unit, int decimals)
+void figure(const QByteArray &name, double value, const char *unit, int decimals)
 {
-    std::printf("%s: %.*f %s\n", name, decimals, value, unit);
+    std::printf("%s: %.*f %s\n", name.constData(), decimals, value, unit);
     std::fflush(stdout);
 }
 
-void target(const char *name, double value, const char *unit, double limit, int decimals, const char *note)
+void target(const QByteArray &name, double value, const char *unit, double limit, int decimals, const char *note)
 {
-    std::printf("%s: %.*f %s (%s%starget <= %.*f) [%s]\n", name, decimals, value, unit, note ? note : "",
+    std::printf("%s: %.*f %s (%s%starget <= %.*f) [%s]\n", name.constData(), decimals, value, unit, note ? note : "",
                 note ? "; " : "", decimals, limit, value <= limit ? "ok" : "over");
     std::fflush(stdout);
 }

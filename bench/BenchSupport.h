@@ -33,9 +33,9 @@ double medianRatio(const std::vector<Pair> &pairs);
 double medianDifference(const std::vector<Pair> &pairs);
 
 //! "name: value unit" (a figure without a target).
-void figure(const char *name, double value, const char *unit, int decimals = 3);
+void figure(const QByteArray &name, double value, const char *unit, int decimals = 3);
 //! "name: value unit (target <= limit) [ok]" or "[over]"; what bench/run counts.
-void target(const char *name, double value, const char *unit, double limit, int decimals = 3,
+void target(const QByteArray &name, double value, const char *unit, double limit, int decimals = 3,
             const char *note = nullptr);
 
 //! Seconds since a point, as a double.

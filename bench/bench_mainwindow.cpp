@@ -41,11 +41,14 @@ private:
 };
 
 //! Seconds from creating the window to the first paint of its period list.
+double created = 0;   // seconds the last window took to construct
+
 double openWindow(int expectedRows, QStringList *sent = nullptr)
 {
     bench::StatementLog log;
     const bench::Stopwatch watch;
     auto *window = new TF_ParametrosCusteio;
+    created = watch.seconds();
     FirstPaint paint(window->cxGrid1DBBandedTableView1->view()->viewport());
     window->show();
     while (!paint.painted)
@@ -81,6 +84,7 @@ void measure(QSqlDatabase &db, double limit)
         runs, [&] { return bench::replay(db, statements); }, [&] { return openWindow(periods); });
     const QByteArray name = "mainwindow_" + QByteArray::number(periods) + "_periods";
     bench::figure(name + "_sql", bench::medianBaseline(pairs), "s");
+    bench::figure(name + "_construction", created, "s");
     bench::target(name, bench::medianSubject(pairs), "s", limit, 3, "open + first paint");
     bench::target(name + "_vs_sql", bench::medianRatio(pairs), "x", 1.3, 2, "median of paired runs");
 }
@@ -132,7 +136,7 @@ int main(int argc, char **argv)
     QSqlDatabase db = bench::connect();
     DataModule_Library = new TDataModule_Library;
     DataModule_Library->Database1->attach(db);
-    DataModule_Library->SetEmpresa(1);
+    DataModule_Library->SetEmpresa(2);   // a branch of head office 1, which the window preselects
 
     measure(db, 0.4);
 
