@@ -23,7 +23,9 @@ endfunction()
 
 # velqa_tests(<label> LIBS <targets...>)
 # One QtTest executable per tests/<label>/tst_*.cpp, registered with CTest
-# under the given label.
+# under the given label. A test links the given libraries, or those of the
+# variable <stem>_LIBS when it is set (a test that needs less than its label's
+# default, so that it builds while a library above it does not).
 function(velqa_tests label)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${label}/tst_*.cpp")
@@ -31,7 +33,12 @@ function(velqa_tests label)
     get_filename_component(stem "${src}" NAME_WE)
     set(target "${label}_${stem}")
     add_executable(${target} "${src}")
-    target_link_libraries(${target} PRIVATE velqa_testsupport Qt6::Test ${ARG_LIBS})
+    if(DEFINED ${stem}_LIBS)
+      set(libs ${${stem}_LIBS})
+    else()
+      set(libs ${ARG_LIBS})
+    endif()
+    target_link_libraries(${target} PRIVATE velqa_testsupport Qt6::Test ${libs})
     add_test(NAME ${label}/${stem} COMMAND ${target})
     set_tests_properties(${label}/${stem} PROPERTIES LABELS ${label} TIMEOUT 300)
     if(label STREQUAL "e2e")

@@ -8,6 +8,7 @@
 #include "Field.h"
 #include "GridColumn.h"
 #include "Guard.h"
+#include "LookupStatement.h"
 #include "Query.h"
 #include "StatementMarkers.h"
 
@@ -55,38 +56,11 @@ QString trimmed(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-//! Turns only the letters of one ASCII range into the other case.
-QString convertAscii(QString text, char from, char to)
-{
-    for (QChar &c : text)
-        if (c.unicode() >= from && c.unicode() <= from + 25)
-            c = QChar(c.unicode() - from + to);
-    return text;
-}
-
 // Column names are written as the grid shows them: wrapperEnd() gives the
 // wrapped statement's columns exactly those names.
 QString orderBy(const QString &fieldName)
 {
     return QLatin1String("ORDER BY ") + quotedIdentifier(fieldName);
-}
-
-// The statement's own column names are whatever the server made of them,
-// while the grid, the column list and the conditions use the names as the
-// data layer presents them (unquoted names in capitals). Renaming the
-// wrapped statement's columns to the presented names makes every quoted name
-// the dialog writes refer to the column the user sees.
-QString wrapperEnd(const QString &databaseName, const QString &sql)
-{
-    const QString alias = QStringLiteral(") PESQUISA");
-    data::Query probe;
-    probe.setDatabaseName(databaseName);
-    probe.setSql({QStringLiteral("SELECT * FROM ("), sql, alias, QStringLiteral("WHERE 1 = 0")});
-    probe.open();
-    QStringList names;
-    for (int i = 0; i < probe.fieldCount(); ++i)
-        names << quotedIdentifier(probe.field(i).fieldName());
-    return alias + QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
 } // namespace
@@ -291,7 +265,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     Query->clearSql();
     Query->addSql(QStringLiteral("SELECT * FROM ("));
     Query->addSql(SQL);
-    Query->addSql(wrapperEnd(Query->databaseName(), SQL));
+    Query->addSql(lookup::wrapperEnd(Query->databaseName(), SQL, QStringLiteral(") PESQUISA")));
     Query->addSql(ClausulaWhere);
     Query->addSql(ClausulaOrderBy);
     if (!OrderField.isEmpty())
@@ -408,19 +382,14 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
         if (o > w)
             lines.remove(w, o - w); // the marker and an earlier condition; the ordering stays
 
-        const QString column = quotedIdentifier(ComboBox1->currentText());
-        QString expression = column;
-        QString value = Word_Search->text();
-        if (RadioMaiuscula->isChecked()) {
-            expression = QLatin1String("Upper(") + column + QLatin1Char(')');
-            value = convertAscii(value, 'a', 'A');
-        } else if (RadioMinuscula->isChecked()) {
-            expression = QLatin1String("Lower(") + column + QLatin1Char(')');
-            value = convertAscii(value, 'A', 'a');
-        }
-        const TComparacao comparison = Predicado(ComboBox2->currentText(), value);
+        const lookup::LetterCase letters = RadioMaiuscula->isChecked()   ? lookup::LetterCase::Upper
+                                           : RadioMinuscula->isChecked() ? lookup::LetterCase::Lower
+                                                                         : lookup::LetterCase::AsTyped;
+        const lookup::ColumnSearch search =
+            lookup::columnSearch(quotedIdentifier(ComboBox1->currentText()), Word_Search->text(), letters);
+        const TComparacao comparison = Predicado(ComboBox2->currentText(), search.value);
         lines.insert(w, ClausulaWhere);
-        lines.insert(w + 1, QLatin1String("WHERE ") + expression + QLatin1Char(' ') + comparison.sql);
+        lines.insert(w + 1, QLatin1String("WHERE ") + search.expression + QLatin1Char(' ') + comparison.sql);
         Query->setSql(lines);
         Query->paramByName(ValorParam).setAsString(comparison.valor);
         Query->open();

@@ -57,6 +57,9 @@ private Q_SLOTS:
     void deletePeriod_data();
     void deletePeriod();
     void lostConnectionDuringSaveWritesNothing();
+    void shiftedPeriodKeepsItsNewStart();
+    void anotherUsersChange_data();
+    void anotherUsersChange();
 
 private:
     void open(double company);
@@ -150,7 +153,7 @@ void TestParametrosCusteio::headOfficeOfTheSessionCompanyIsPreselected()
     QVERIFY(m_window->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), selected));
     QCOMPARE(m_window->cmbEmpresa->keyValue().toDouble(), selected);
     QCOMPARE(m_window->pgParametros->currentWidget(), m_window->tbPeriodo);
-    QVERIFY(m_window->btnCopiar->isHidden());
+    QVERIFY(!m_window->btnCopiar->isHidden());
     QVERIFY(m_window->B_Novo->isHidden());
 }
 
@@ -310,6 +313,11 @@ void TestParametrosCusteio::periodRules()
     QCOMPARE(endAfter, saved ? newEnd : endBefore);
     QCOMPARE(date(stored(QStringLiteral("select data_inicial from velqa_cst.base_custo where id_base_custo = 224"))),
              openStart);
+    // the list shows the open period as stored, moved or not
+    if (saved) {
+        moveTo(224);
+        QCOMPARE(date(periods.fieldByName(QStringLiteral("DATA_INICIAL")).value()), openStart);
+    }
 }
 
 void TestParametrosCusteio::newRowGetsItsKeyAndPassesWithEmptyEnd()
@@ -403,6 +411,78 @@ void TestParametrosCusteio::lostConnectionDuringSaveWritesNothing()
     QCOMPARE(m_asked.last().icon, ui::MessageBox::Error);
     // The rollback on the dead connection fails too; the save's own error is the one shown.
     QVERIFY(!m_asked.last().text.isEmpty());
+}
+
+void TestParametrosCusteio::shiftedPeriodKeepsItsNewStart()
+{
+    open(2);
+    data::Query &periods = *m_window->MainTable;
+    TF_ParametrosCusteioUnidadesDetalhe *detail = F_ParametrosCusteioUnidadesDetalhe;
+    detail->MainTable = &periods;
+    moveTo(223);
+    periods.edit();
+    periods.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(QDate(2026, 12, 15), QTime()));
+    QVERIFY(ui::guarded([detail] { detail->Grava(); }));
+
+    // the next edit of the moved period writes its own change, not the old start
+    moveTo(224);
+    periods.edit();
+    periods.fieldByName(QStringLiteral("MOD_ABATE")).setAsFloat(1.25);
+    QVERIFY(ui::guarded([detail] { detail->Grava(); }));
+    QCOMPARE(date(stored(QStringLiteral("select data_inicial from velqa_cst.base_custo where id_base_custo = 224"))),
+             QDate(2026, 12, 16));
+    QCOMPARE(stored(QStringLiteral("select mod_abate from velqa_cst.base_custo where id_base_custo = 224")).toDouble(),
+             1.25);
+}
+
+void TestParametrosCusteio::anotherUsersChange_data()
+{
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("ours");      // the column we edit
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("stored");    // what the row holds afterwards
+
+    const QString row = QStringLiteral("select coalesce(mod_abate::float8::text, '-') || ' ' || coalesce(cif_abate::float8::text, '-')"
+                                       " || ' ' || to_char(data_final, 'DD/MM/YYYY') from velqa_cst.base_custo"
+                                       " where id_base_custo = 223");
+    QTest::newRow("another column survives")
+        << "update velqa_cst.base_custo set mod_abate = 777.77 where id_base_custo = 223" << "CIF_ABATE" << true
+        << row;
+    QTest::newRow("the same column is reported")
+        << "update velqa_cst.base_custo set cif_abate = 555.5 where id_base_custo = 223" << "CIF_ABATE" << false
+        << row;
+    QTest::newRow("a deleted period is reported")
+        << "delete from velqa_cst.base_custo where id_base_custo = 223" << "CIF_ABATE" << false
+        << "select count(*)::text from velqa_cst.base_custo where id_base_custo = 223";
+}
+
+void TestParametrosCusteio::anotherUsersChange()
+{
+    QFETCH(QString, theirs);
+    QFETCH(QString, ours);
+    QFETCH(bool, saved);
+    QFETCH(QString, stored);
+
+    open(2);
+    data::Query &periods = *m_window->MainTable;
+    moveTo(223);
+    exec(m_checker, theirs);
+    const QString before = this->stored(stored).toString();
+    periods.edit();
+    periods.fieldByName(ours).setAsFloat(0.125);
+    TF_ParametrosCusteioUnidadesDetalhe *detail = F_ParametrosCusteioUnidadesDetalhe;
+    detail->MainTable = &periods;
+    QCOMPARE(ui::guarded([detail] { detail->Grava(); }), saved);
+    QVERIFY(!DataModule_Library->Database1->inTransaction());
+    if (saved) {
+        QVERIFY(this->stored(stored).toString().startsWith(QStringLiteral("777.77 0.125")));
+        QCOMPARE(periods.fieldByName(QStringLiteral("MOD_ABATE")).asFloat(), 777.77);   // read back
+        return;
+    }
+    QCOMPARE(this->stored(stored).toString(), before);
+    QCOMPARE(periods.state(), data::Query::State::Edit);
+    QVERIFY(!m_asked.isEmpty());
+    QVERIFY2(m_asked.last().text.contains(QStringLiteral("por outro usuário")), qPrintable(m_asked.last().text));
 }
 
 QTEST_MAIN(TestParametrosCusteio)

@@ -89,6 +89,11 @@ QString Dialect::serverDate()
     return QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
+QString Dialect::likeEscapeClause()
+{
+    return QStringLiteral(" ESCAPE ''");
+}
+
 QString Dialect::rewrite(const QString &statement)
 {
     const QList<SqlToken> sig = significantTokens(statement);

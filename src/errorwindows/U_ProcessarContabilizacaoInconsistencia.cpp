@@ -67,7 +67,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     B_Imprime = makeToolButton(QStringLiteral("B_Imprime"), QString(), templateparts::printerIcon(), QString(), ToolBar1);
     ToolBar1->addWidget(B_Imprime);
-    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_ImprimeClick(); }); });
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     Q_Inconsistencia = new data::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
