@@ -763,6 +763,24 @@
         <source>Critério Receita</source>
         <translation>Revenue Criterion</translation>
     </message>
+    <message>
+        <source>Gestão para a indústria de carnes</source>
+        <translation>Management for the meat industry</translation>
+    </message>
+    <message>
+        <source>VELQA · Custos Industriais · Parâmetros de Custeio</source>
+        <translation>VELQA · Industrial Costs · Costing Parameters</translation>
+    </message>
+    <message>
+        <source>Administrativo</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Admin.</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Comm.</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>

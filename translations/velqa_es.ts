@@ -763,6 +763,24 @@
         <source>Critério Receita</source>
         <translation>Criterio de Ingreso</translation>
     </message>
+    <message>
+        <source>Gestão para a indústria de carnes</source>
+        <translation>Gestión para la industria cárnica</translation>
+    </message>
+    <message>
+        <source>VELQA · Custos Industriais · Parâmetros de Custeio</source>
+        <translation>VELQA · Costos Industriales · Parámetros de Costeo</translation>
+    </message>
+    <message>
+        <source>Administrativo</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Admin.</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Comisión</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>

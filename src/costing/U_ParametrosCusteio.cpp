@@ -150,15 +150,17 @@ void TF_ParametrosCusteio::buildQueries()
             << QStringLiteral("u.U_ABATE_BOVINO") << QStringLiteral("u.U_INDUSTRIALIZADO")
             << QStringLiteral("u.U_REVENDA") << QStringLiteral("emp_f.RAZAO_SOCIAL")
             << QStringLiteral("trunc(b.DATA_INICIAL, 'MM') DATA_INICIAL_MES")
-            << QStringLiteral("VELQA_CST.PKG_BASE_CUSTO.QTDE_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
-                              "b.DATA_FINAL, 'G') QUANTIDADE_GERADOS")
-            << QStringLiteral("VELQA_CST.PKG_BASE_CUSTO.QTDE_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
-                              "b.DATA_FINAL, 'F') QUANTIDADE_FECHADAS");
+            << QStringLiteral("custeios.GERADOS QUANTIDADE_GERADOS")
+            << QStringLiteral("custeios.FECHADOS QUANTIDADE_FECHADAS");
     QStringList sql{QStringLiteral("select * from ("), QStringLiteral("select ") + columns.join(QStringLiteral(",\n       "))};
     sql << QStringLiteral("  from VELQA_CST.BASE_CUSTO b")
         << QStringLiteral(" inner join VELQA_CST.UNIDADE u on u.ID_UNIDADE = b.ID_UNIDADE")
         << QStringLiteral(" inner join VELQA_CST.PARAMETROS p on u.ID_UNIDADE = p.ID_UNIDADE")
         << QStringLiteral(" inner join VELQA_FIS.EMPRESA emp_f on emp_f.CODIGO_EMPRESA = u.ID_UNIDADE")
+        // Both counts of QTDE_CUSTEIO ('G' and 'F') in one set-based read per
+        // period, instead of two routine calls per row.
+        << QStringLiteral(" cross join VELQA_CST.PKG_BASE_CUSTO.QUANTIDADES_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
+                          "b.DATA_FINAL) custeios")
         << QStringLiteral(" where b.ID_UNIDADE in (")
         << QStringLiteral("       select f.CODIGO_FILIAL from VELQA_FIS.FILIAL f")
         << QStringLiteral("        inner join VELQA_FIS.EMPRESA e on f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA")

@@ -58,6 +58,22 @@ const std::array<std::pair<const char *, const char *>, 12> kExceptionValues{{
     {"CRITERIO_RECEITA", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Critério Receita")},
 }};
 
+//! Columns of the exception grids too narrow for the word the other texts
+//! use in some languages: they have translations of their own.
+struct NarrowCaption {
+    const char *field;
+    struct {
+        const char *source;
+        const char *comment;
+    } text;
+};
+const NarrowCaption kExceptionNarrow[] = {
+    {"ADMINISTRATIVO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Administrativo",
+                                          "narrow column of the exception grids")},
+    {"COMISSAO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Comissão",
+                                    "narrow column of the exception grids")},
+};
+
 //! A number as statement text: plain digits, a point for decimals.
 QString sqlNumber(double value)
 {
@@ -387,7 +403,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     pgOutrosParametros = new QTabWidget(gpbOutrosParametros);
     pgOutrosParametros->setObjectName(QStringLiteral("pgOutrosParametros"));
     auto *groupLayout = new QVBoxLayout(gpbOutrosParametros);
-    groupLayout->setContentsMargins(6, 4, 6, 6);
+    groupLayout->setContentsMargins(3, 4, 3, 6);
     groupLayout->addWidget(pgOutrosParametros);
 
     // Markets
@@ -437,6 +453,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Product exceptions of the current market
     grdOutrosParametrosExcecoes = makeGrid("grdOutrosParametrosExcecoes", dsProdutoMercado, nullptr);
+    grdOutrosParametrosExcecoes->setAutoWidth(true);   // every column in sight
     grdOutrosParametrosExcecoesID_PRODUTO =
         grdOutrosParametrosExcecoes->addColumn(QStringLiteral("grdOutrosParametrosExcecoesID_PRODUTO"),
                                                QStringLiteral("CODIGO_PRODUTO"), {}, 80);
@@ -459,6 +476,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Family and group exceptions of the current market
     grdOutrosParametrosGrupoExecoes = makeGrid("grdOutrosParametrosGrupoExecoes", dsBaseGrupo, nullptr);
+    grdOutrosParametrosGrupoExecoes->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosGrupoExecoes;
         grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA = g->addColumn(
@@ -501,6 +519,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // ICMS credit by state of origin
     grdOutrosParametrosCredito = makeGrid("grdOutrosParametrosCredito", dsBaseUF, nullptr);
+    grdOutrosParametrosCredito->setAutoWidth(true);
     grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"), {}, 90)
         ->setUpperCase(true);
     numberColumn(grdOutrosParametrosCredito, QStringLiteral("grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO"),
@@ -517,6 +536,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Reference prices, grouped by family and group
     grdOutrosParametrosReferencia = makeGrid("grdOutrosParametrosReferencia", dsBaseCustoReferencia, nullptr);
+    grdOutrosParametrosReferencia->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosReferencia;
         cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"), {}, 130);
@@ -627,8 +647,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
     for (const auto &c : columns)
         c.grid->columnByName(QLatin1String(c.column))->setCaption(tr(c.caption));
     for (ui::DataGrid *exceptions : {grdOutrosParametrosExcecoes, grdOutrosParametrosGrupoExecoes})
-        for (const auto &[field, caption] : kExceptionValues)
-            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(tr(caption));
+        for (const auto &[field, caption] : kExceptionValues) {
+            QString text = tr(caption);
+            for (const NarrowCaption &narrow : kExceptionNarrow)
+                if (qstrcmp(field, narrow.field) == 0)
+                    text = tr(narrow.text.source, narrow.text.comment);
+            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(text);
+        }
     retranslateLayoutReport();
 }
 

@@ -65,10 +65,19 @@ QString orderBy(const QString &fieldName)
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : QDialog(parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     resize(540, 438);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_PesquisaGlobal5::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     // Toolbar strip
     Panel_ToolBar = new QFrame(this);
@@ -243,7 +252,7 @@ void TF_PesquisaGlobal5::retranslateUi()
 
 void TF_PesquisaGlobal5::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
@@ -251,6 +260,7 @@ void TF_PesquisaGlobal5::changeEvent(QEvent *event)
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString &OrderField)
 {
+    ensureBuilt();
     Query->close();
     Query->clearSql();
     Query->addSql(QStringLiteral("SELECT * FROM ("));
@@ -337,6 +347,13 @@ void TF_PesquisaGlobal5::FormShow()
     } else {
         DBGrid1->setFocus();
     }
+}
+
+void TF_PesquisaGlobal5::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void TF_PesquisaGlobal5::showEvent(QShowEvent *event)

@@ -51,9 +51,10 @@ void createSharedObjects()
         return;
     F_PesquisaGlobal = new TF_PesquisaGlobal;
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    // Windows nobody may open this session build their widgets on first use.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr, ui::Build::OnFirstUse);
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
-    F_Erro = new TF_Erro;
+    F_Erro = new TF_Erro(nullptr, ui::Build::OnFirstUse);
     DataModule_Library = new TDataModule_Library;
     state().created = true;
 }

@@ -299,7 +299,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     Panel3 = makeGroup(QStringLiteral("Panel3"), Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setFixedWidth(124);
+    // 124 px at least, wider when a named choice needs it ("Largura da Página"
+    // and its translations are shown whole).
+    AdrockComboBox1->setMinimumWidth(124);
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The first three items are named in the language; the percentages follow them.
     AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"), QStringLiteral("25%"),
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),

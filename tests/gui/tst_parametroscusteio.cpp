@@ -208,6 +208,25 @@ void TestParametrosCusteio::periodListShowsCountsAndFormats()
     QCOMPARE(periods.fieldByName(QStringLiteral("MOD_ABATE")).displayFormat(), QStringLiteral("#,##0.00"));
     QCOMPARE(periods.fieldByName(QStringLiteral("CRITERIO_CIF")).displayFormat(), QStringLiteral("#,##0.00"));
     QCOMPARE(m_window->cxGrid1DBBandedTableView1->bandCount(), 3);
+
+    // The list reads both counts in one go; every row agrees with the
+    // routine other callers ask, open periods included.
+    int openPeriods = 0;
+    for (periods.first(); !periods.eof(); periods.next()) {
+        const QString routine = QStringLiteral("select velqa_cst.pkg_base_custo__qtde_custeio(%1, %2, %3, '%4')");
+        const auto dateArgument = [&periods](const char *field) {
+            const data::Field &f = periods.fieldByName(QLatin1String(field));
+            return f.isNull() ? QStringLiteral("null")
+                              : f.asDateTime().toString(QStringLiteral("'yyyy-MM-dd hh:mm:ss'"));
+        };
+        const QString arguments[] = {periods.fieldByName(QStringLiteral("ID_UNIDADE")).asString(),
+                                     dateArgument("DATA_INICIAL"), dateArgument("DATA_FINAL")};
+        openPeriods += periods.fieldByName(QStringLiteral("DATA_FINAL")).isNull();
+        for (const auto &[kind, field] : {std::pair{"G", "QUANTIDADE_GERADOS"}, std::pair{"F", "QUANTIDADE_FECHADAS"}})
+            QCOMPARE(periods.fieldByName(QLatin1String(field)).asInteger(),
+                     scalar(m_db, routine.arg(arguments[0], arguments[1], arguments[2], QLatin1String(kind))).toInt());
+    }
+    QVERIFY(openPeriods > 0);
 }
 
 void TestParametrosCusteio::periodRules_data()
