@@ -1,7 +1,7 @@
 -- Demo logins: velqa_demo_total may do everything; velqa_demo_consulta may
 -- only look (insert, update and delete refused in the list windows). Both
--- work through velqa_user. Their password is the psql variable demo_password
--- (from VELQA_DEMO_PASSWORD), set only when given.
+-- work through velqa_user. Their password is VELQA_DEMO_PASSWORD, set only
+-- when given, as the SCRAM verifier load-db computes (VELQA_DEMO_VERIFIER).
 
 DO $$
 DECLARE
@@ -18,10 +18,10 @@ BEGIN
 END
 $$;
 
-SELECT :'demo_password' <> '' AS velqa_demo_password_given \gset
-\if :velqa_demo_password_given
-ALTER ROLE velqa_demo_total PASSWORD :'demo_password';
-ALTER ROLE velqa_demo_consulta PASSWORD :'demo_password';
+\getenv demo_verifier VELQA_DEMO_VERIFIER
+\if :{?demo_verifier}
+ALTER ROLE velqa_demo_total PASSWORD :'demo_verifier';
+ALTER ROLE velqa_demo_consulta PASSWORD :'demo_verifier';
 \endif
 
 INSERT INTO velqa.usuario_permissao (usuario, no_insert, no_update, no_delete)

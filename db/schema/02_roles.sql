@@ -3,8 +3,10 @@
 --   velqa_user      the role the module enables; holds every privilege the
 --                   module needs (granted in 90_privileges.sql)
 --   velqa$admin     the account of a connection the module makes by itself
--- No password is written here: velqa$admin gets the psql variable
--- admin_password (from VELQA_ADMIN_PASSWORD) when it is not empty.
+-- No password is written here: velqa$admin gets, when VELQA_ADMIN_PASSWORD
+-- is set, its SCRAM verifier, which load-db computes and passes in the
+-- environment (VELQA_ADMIN_VERIFIER): the password itself never reaches the
+-- server or its log.
 
 DO $$
 BEGIN
@@ -20,7 +22,7 @@ BEGIN
 END
 $$;
 
-SELECT :'admin_password' <> '' AS velqa_admin_password_given \gset
-\if :velqa_admin_password_given
-ALTER ROLE "velqa$admin" PASSWORD :'admin_password';
+\getenv admin_verifier VELQA_ADMIN_VERIFIER
+\if :{?admin_verifier}
+ALTER ROLE "velqa$admin" PASSWORD :'admin_verifier';
 \endif

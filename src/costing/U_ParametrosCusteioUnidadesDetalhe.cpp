@@ -10,6 +10,7 @@
 #include "GridColumn.h"
 #include "Guard.h"
 #include "MessageBox.h"
+#include "NumberText.h"
 #include "Query.h"
 #include "Report.h"
 #include "RowSource.h"
@@ -88,14 +89,13 @@ double toNumber(const QVariant &value)
         || value.typeId() == QMetaType::LongLong)
         return value.toDouble();
     const QString text = value.toString().trimmed();
-    bool ok = false;
-    double number = QLocale().toDouble(text, &ok);
-    if (!ok)
-        number = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(number))
+    std::optional<double> number = data::parseNumber(text);
+    if (!number)
+        number = data::parseNumber(text, QLocale::c());
+    if (!number)
         throw std::invalid_argument(
             QStringLiteral("'%1' não é um valor numérico válido").arg(text).toStdString());
-    return number;
+    return *number;
 }
 
 } // namespace
@@ -128,7 +128,10 @@ TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget
     FormCreate();
 }
 
-TF_ParametrosCusteioUnidadesDetalhe::~TF_ParametrosCusteioUnidadesDetalhe() = default;
+TF_ParametrosCusteioUnidadesDetalhe::~TF_ParametrosCusteioUnidadesDetalhe()
+{
+    ui::endHandlers(this);
+}
 
 // --- Construction --------------------------------------------------------------------------------
 

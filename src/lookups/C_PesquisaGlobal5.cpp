@@ -5,6 +5,7 @@
 #include "CursorGuard.h"
 #include "DataGrid.h"
 #include "DataSource.h"
+#include "Dialect.h"
 #include "Field.h"
 #include "GridColumn.h"
 #include "Guard.h"
@@ -231,7 +232,10 @@ void TF_PesquisaGlobal5::ensureBuilt()
     retranslateUi();
 }
 
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
+{
+    ui::endHandlers(this);
+}
 
 void TF_PesquisaGlobal5::retranslateUi()
 {
@@ -321,13 +325,14 @@ TF_PesquisaGlobal5::TComparacao TF_PesquisaGlobal5::Predicado(const QString &ope
     static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     const QString marker = QLatin1Char(':') + ValorParam;
-    const QString value = trimmed(valor);
+    // A NUL (pasted, never typed) cannot travel in a bound text: it is dropped.
+    const QString value = trimmed(QString(valor).remove(QChar(0)));
     if (operador == QLatin1String("Iniciado"))
-        return {QLatin1String("LIKE ") + marker, value + QLatin1Char('%')};
+        return {data::Dialect::like(marker), value + QLatin1Char('%')};
     if (operador == QLatin1String("Finalizado"))
-        return {QLatin1String("LIKE ") + marker, QLatin1Char('%') + value};
+        return {data::Dialect::like(marker), QLatin1Char('%') + value};
     if (operador == QLatin1String("Contendo"))
-        return {QLatin1String("LIKE ") + marker, QLatin1Char('%') + value + QLatin1Char('%')};
+        return {data::Dialect::like(marker), QLatin1Char('%') + value + QLatin1Char('%')};
     if (comparisons.contains(operador))
         return {operador + QLatin1Char(' ') + marker, value};
     throw std::invalid_argument("Predicado: unknown operator");

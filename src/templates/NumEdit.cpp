@@ -10,7 +10,9 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,8 @@ QChar thousandsSeparator()
 // significant digits: the integer digits and the decimal digits.
 std::pair<std::string, std::string> fixedDigits(long double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return {};
     char buffer[64];
     // 18 significant digits: what the extended type holds faithfully (20
     // would show the binary noise of values such as 0.005).
@@ -81,6 +85,8 @@ std::pair<std::string, std::string> fixedDigits(long double value, int decimals)
 
 QString compose(long double value, int decimals, bool separators)
 {
+    if (!TNumEdit::holds(value))
+        return {};
     const bool negative = value < 0;
     auto [integer, fraction] = fixedDigits(std::fabs(value), decimals);
     QString text = QString::fromStdString(integer);
@@ -95,12 +101,32 @@ QString compose(long double value, int decimals, bool separators)
     return text;
 }
 
+// Refuses, with a beep, any change of the text (a paste, a drop) after which
+// it would no longer read as a number the control holds.
+class NumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        if (TNumEdit::holds(TNumEdit::parse(input)))
+            return Acceptable;
+        ui::Beep::play();
+        return Invalid;
+    }
+};
+
 } // namespace
 
 TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
 {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(fixedText(0, m_decimals));
+    setValidator(new NumberValidator(this));
+}
+
+bool TNumEdit::holds(long double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= DBL_MAX;
 }
 
 QString TNumEdit::fixedText(long double value, int decimals)
@@ -141,6 +167,8 @@ long double TNumEdit::value() const
 
 void TNumEdit::setValue(long double value)
 {
+    if (!holds(value))
+        return;
     setText(fixedText(value, m_decimals));
     if (hasFocus())
         selectAll();
@@ -286,7 +314,8 @@ void TNumEdit::insertTyped(QChar c)
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    setText(fixedText(value(), m_decimals));
+    if (holds(value()))
+        setText(fixedText(value(), m_decimals));
     selectAll();
     m_selectOnClick = event->reason() == Qt::MouseFocusReason;
 }
@@ -325,9 +354,9 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 
 QString TNumEdit::paintedText() const
 {
-    if (hasFocus())
-        return text();
     const long double number = value();
+    if (hasFocus() || !holds(number))
+        return text();
     return m_showSeparator ? numberText(number, m_decimals) : fixedText(number, m_decimals);
 }
 

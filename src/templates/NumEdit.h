@@ -41,6 +41,10 @@ public:
     static QString numberText(long double value, int decimals);
     //! Reads a text the way value() does.
     static long double parse(const QString &text);
+    //! True for the numbers the control holds: finite and within the range
+    //! of a double (the type every number field has). A paste or drop that
+    //! would give any other is refused; setValue ignores one.
+    static bool holds(long double value);
 
 Q_SIGNALS:
     //! The range check failed on leaving; without a receiver the control beeps.

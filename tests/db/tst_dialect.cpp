@@ -145,6 +145,7 @@ void TestDialect::numbersAndDatesAsText_data()
     QTest::newRow("fraction") << "n LIKE :v" << "1.5" << QList<int>{2};
     QTest::newRow("negative") << "n LIKE :v" << "-%" << QList<int>{3};
     QTest::newRow("pattern characters") << "n LIKE :v" << "1_5" << QList<int>{2};
+    QTest::newRow("without an escape character") << "n LIKE :v ESCAPE ''" << "1%" << QList<int>{1, 2};
     QTest::newRow("double, no exponent") << "d LIKE :v" << "1000%" << QList<int>{2};
     QTest::newRow("double fraction") << "d LIKE :v" << "0.1" << QList<int>{1};
     QTest::newRow("integer") << "i LIKE :v" << "%7" << QList<int>{1, 3};

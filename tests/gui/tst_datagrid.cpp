@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 using data::Query;
 using ui::GridColumn;
 
@@ -221,6 +224,44 @@ private Q_SLOTS:
         QCOMPARE(g.grid->displayText(2, g.valor), QStringLiteral("1.234,50"));
         QCOMPARE(g.model()->flags(g.model()->indexOfRecord(2, g.id->index())) & Qt::ItemIsEditable,
                  Qt::ItemFlags());                                   // read-only column
+    }
+
+    // A number cell takes a finite number in the user's locale; any other
+    // text is refused with a message and the cell stays open.
+    void numbersTypedInACell_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");   // NaN: refused
+        const double refused = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("nan") << "nan" << refused;
+        QTest::newRow("inf") << "inf" << refused;
+        QTest::newRow("-inf") << "-inf" << refused;
+        QTest::newRow("1e400") << "1e400" << refused;
+        QTest::newRow("5,000 nines") << QString(5000, u'9') << refused;
+        QTest::newRow("pt_BR grouping and decimals") << "1.234,5" << 1234.5;
+        QTest::newRow("negative") << "-0,25" << -0.25;
+    }
+    void numbersTypedInACell()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        Grid g;
+        QVERIFY(g.open());
+        g.focus(0, g.valor);
+        QVERIFY(g.grid->startEditing());
+        g.textEditor()->setText(typed);
+        QTest::keyClick(g.textEditor(), Qt::Key_Return);
+        const double value = g.query.fieldByName(QStringLiteral("VALOR")).asFloat();
+        if (std::isnan(stored)) {
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors[0].contains(QStringLiteral("não é um número válido")), qPrintable(m_errors[0]));
+            QVERIFY(m_errors[0].size() < 100);
+            QVERIFY(g.grid->isEditing());
+            QCOMPARE(value, 10.5);
+        } else {
+            QVERIFY(m_errors.isEmpty());
+            QCOMPARE(value, stored);
+        }
     }
 
     void validationKeepsTheCellOpen()
@@ -568,6 +609,31 @@ private Q_SLOTS:
         g.nome->setButtonOnF3(false);
         QTest::keyClick(g.textEditor(), Qt::Key_F3);
         QCOMPARE(pressed, 2);
+    }
+
+    // Nothing of a grid runs once its destruction has begun: an editor with
+    // a change still open is dropped, not stored.
+    void destroyedWithAnOpenEditor_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("text editor") << false;
+        QTest::newRow("button editor") << true;
+    }
+    void destroyedWithAnOpenEditor()
+    {
+        QFETCH(bool, button);
+        Grid g;
+        if (button)
+            g.nome->setEditor(GridColumn::Editor::Button);
+        QVERIFY(g.open());
+        g.focus(1, g.nome);
+        QVERIFY(g.grid->startEditing());
+        g.textEditor()->setText(QStringLiteral("Mudado"));
+        QCOMPARE(QApplication::focusWidget(), g.textEditor());
+        delete g.grid;
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(g.query.state(), Query::State::Browse);
+        QCOMPARE(g.query.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Picanha"));
     }
 
     void autoWidthKeepsTheProportions()

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <limits>
+
 // A window with the edit and a second control to move the focus to.
 struct Window {
     QWidget window;
@@ -118,6 +120,50 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), QStringLiteral("12ab3"));
         QCOMPARE(double(edit.value()), 123.0);
         QCOMPARE(m_beeps, 0);
+    }
+
+    // A paste the control cannot hold as a number is refused, never shown as
+    // another number; within range the letters still drop out as usual.
+    void pasteOutOfRange_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("5,000 nines") << QString(5000, u'9') << "12,50" << 12.5 << 1;
+        QTest::newRow("beyond a double") << QString(400, u'9') << "12,50" << 12.5 << 1;
+        QTest::newRow("1e400 reads as 1400") << "1e400" << "1e400" << 1400.0 << 0;
+        QTest::newRow("an ordinary number") << "1.234,5" << "1.234,5" << 1234.5 << 0;
+    }
+    void pasteOutOfRange()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(int, beeps);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.edit->setValue(12.5L);
+        w.edit->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        w.edit->selectAll();
+        QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.edit->text(), text);
+        QCOMPARE(double(w.edit->value()), value);
+        QCOMPARE(m_beeps, beeps);
+        w.other->setFocus();                         // painted as the number it holds
+        w.edit->setFocus();                          // and rewritten in the fixed form
+        QCOMPARE(double(w.edit->value()), value);
+        QCOMPARE(w.edit->text(), TNumEdit::fixedText(value, 2));
+    }
+
+    void settingAnInfiniteValueIsIgnored()
+    {
+        TNumEdit edit;
+        edit.setValue(3.5L);
+        edit.setValue(std::numeric_limits<long double>::infinity());
+        edit.setValue(std::numeric_limits<long double>::quiet_NaN());
+        QCOMPARE(edit.text(), QStringLiteral("3,50"));
     }
 
     void typingStopsAtTheRightEdge()

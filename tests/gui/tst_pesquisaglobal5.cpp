@@ -37,6 +37,10 @@ const QString empresas = QStringLiteral(
     "SELECT codigo_empresa AS \"Codigo Empresa\", razao_social AS \"Razão Social\" FROM velqa_fis.empresa");
 const QString semAliases = QStringLiteral("SELECT codigo_regiao_uf, descricao FROM velqa_fis.regiao_uf");
 
+// Texts with a backslash and with the pattern characters.
+const QString sinais = QStringLiteral(
+    "SELECT * FROM (VALUES ('1', 'a\\b'), ('2', 'a_b'), ('3', 'ab%'), ('4', 'fim\\')) AS t(\"Código\", \"Texto\")");
+
 const QStringList todasRegioes = {"CO", "EX", "MG", "NE", "NO", "PR", "RJ", "RS", "SC", "SP"};
 
 //! The first column of every row the dialog's query holds, as text, in row order.
@@ -165,6 +169,15 @@ private Q_SLOTS:
         QTest::newRow("number column in capitals") << empresas << 1 << 1 << up << "1" << QStringList{"1", "10"}
                                                    << "";
         QTest::newRow("column without alias") << semAliases << 2 << 3 << up << "catarina" << QStringList{} << "SC";
+        // a backslash is an ordinary character; '%' and '_' stay wildcards
+        QTest::newRow("backslash inside") << sinais << 2 << 3 << same << "a\\b" << QStringList{} << "1";
+        QTest::newRow("backslash at the end") << sinais << 2 << 2 << same << "m\\" << QStringList{} << "4";
+        QTest::newRow("underscore matches any one") << sinais << 2 << 1 << same << "a_b" << QStringList{"1", "2"}
+                                                    << "";
+        QTest::newRow("percent matches any") << sinais << 2 << 1 << same << "a%" << QStringList{"1", "2", "3"}
+                                             << "";
+        QTest::newRow("NUL dropped") << sinais << 2 << 1 << same << QString("fi") + QChar(0) + "m" << QStringList{}
+                                     << "4";
     }
     void search()
     {

@@ -49,7 +49,39 @@ void TestFormatFloat::patterns_data()
     QTest::newRow("negative section") << br << "#,##0.00;(#,##0.00)" << -5.0 << "(5,00)";
     QTest::newRow("zero section") << br << "#,##0.00;;'zero'" << 0.0 << "zero";
     QTest::newRow("quoted text") << br << "'R$ '#,##0.00" << 10.0 << "R$ 10,00";
+    // no placeholder before the point: the whole number goes in front of it
+    QTest::newRow("point first") << br << ".00" << 1.5 << "1,50";
+    QTest::newRow("point first, thousands") << br << ".00" << 1123.4567 << "1123,46";
+    QTest::newRow("point first, below one") << br << ".00" << 0.5 << ",50";
+    QTest::newRow("point first, after text") << br << "'R$ '.00" << 12.5 << "R$ 12,50";
+    QTest::newRow("point first, grouped") << br << ",.00" << 1234567.0 << "1.234.567,00";
+    // exponent forms
+    QTest::newRow("E+, two digits") << br << "0.00E+00" << 1123.4567 << "1,12E+03";
+    QTest::newRow("E+, three digits") << br << "0.0000E+000" << 105.0 << "1,0500E+002";
+    QTest::newRow("E+, negative exponent") << br << "0.00E+00" << 0.00123 << "1,23E-03";
+    QTest::newRow("E+, negative value") << br << "0.00E+00" << -1123.4567 << "-1,12E+03";
+    QTest::newRow("E+, zero") << br << "0.0E+00" << 0.0 << "0,0E+00";
+    QTest::newRow("E+, rounding carries") << br << "0.0E+0" << 9.96 << "1,0E+1";
+    QTest::newRow("E-, positive exponent") << br << "0.0E-0" << 1500.0 << "1,5E3";
+    QTest::newRow("E-, negative exponent") << br << "0.0E-00" << 0.015 << "1,5E-02";
+    QTest::newRow("e+, small letter") << br << "0.0e+00" << 1234.0 << "1,2e+03";
+    QTest::newRow("e-, small letter") << br << "0.0e-0" << 0.5 << "5,0e-1";
+    QTest::newRow("four exponent digits") << br << "0E+0000" << 12345.0 << "1E+0004";
+    QTest::newRow("two whole places") << br << "00.0E+0" << 1234.0 << "12,3E+2";
+    QTest::newRow("optional decimals, exponent") << br << "0.##E+00" << 1.5 << "1,5E+00";
+    QTest::newRow("exponent, literal after") << br << "0.0E+0' t'" << 2000.0 << "2,0E+3 t";
+    // the general form
     QTest::newRow("no pattern") << br << "" << 1234.5 << "1234,5";
+    QTest::newRow("no pattern, small") << br << "" << 0.00005 << "5E-5";
+    QTest::newRow("no pattern, smallest fixed") << br << "" << 0.0001 << "0,0001";
+    QTest::newRow("no pattern, small negative") << br << "" << -2.5e-7 << "-2,5E-7";
+    QTest::newRow("no pattern, 15 digits") << br << "" << 1.0 / 3 << "0,333333333333333";
+    QTest::newRow("no pattern, largest fixed") << br << "" << 999999999999999.0 << "999999999999999";
+    QTest::newRow("no pattern, large") << br << "" << 1e15 << "1E15";
+    QTest::newRow("no pattern, large with digits") << br << "" << 123456789012345678.0
+                                                   << "1,23456789012346E17";
+    QTest::newRow("no pattern, zero") << br << "" << 0.0 << "0";
+    QTest::newRow("pattern, too large") << br << "#,##0.00" << 1.5e20 << "1,5E20";
     // separators follow the locale
     QTest::newRow("en_US") << "en_US" << "#,##0.00" << 1234.5 << "1,234.50";
 }

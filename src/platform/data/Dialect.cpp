@@ -94,6 +94,11 @@ QString Dialect::likeEscapeClause()
     return QStringLiteral(" ESCAPE ''");
 }
 
+QString Dialect::like(const QString &pattern)
+{
+    return QLatin1String("LIKE ") + pattern + likeEscapeClause();
+}
+
 QString Dialect::rewrite(const QString &statement)
 {
     const QList<SqlToken> sig = significantTokens(statement);

@@ -42,6 +42,11 @@ public:
     //! in Oracle: PostgreSQL takes a backslash as the escape character unless
     //! told otherwise. Begins with a blank.
     static QString likeEscapeClause();
+    //! The LIKE comparison with a pattern (a parameter marker such as
+    //! ":valor"): "LIKE :valor ESCAPE ''". Only '%' and '_' are wildcards;
+    //! a backslash is an ordinary character, as in Oracle (PostgreSQL
+    //! would otherwise take it as an escape).
+    static QString like(const QString &pattern);
 };
 
 } // namespace data

@@ -1,6 +1,7 @@
 #include "Field.h"
 
 #include "FormatFloat.h"
+#include "NumberText.h"
 #include "Query.h"
 
 #include <QLocale>
@@ -15,7 +16,9 @@ const QString dateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 [[noreturn]] void invalid(const QString &text, const char *what)
 {
-    throw std::invalid_argument(QStringLiteral("'%1' não é %2").arg(text, QString::fromUtf8(what)).toStdString());
+    // A pasted page of digits is named by its start.
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+    throw std::invalid_argument(QStringLiteral("'%1' não é %2").arg(shown, QString::fromUtf8(what)).toStdString());
 }
 
 QDateTime parseDateTime(const QString &text)
@@ -111,11 +114,10 @@ void Field::setAsString(const QString &text)
     }
     switch (m_type) {
     case FieldType::Float: {
-        bool ok = false;
-        const double number = QLocale().toDouble(text.trimmed(), &ok);
-        if (!ok)
+        const std::optional<double> number = parseNumber(text);
+        if (!number)
             invalid(text, "um número válido");
-        setValue(number);
+        setValue(*number);
         return;
     }
     case FieldType::DateTime: {
@@ -163,15 +165,14 @@ QVariant Field::convert(const QVariant &value) const
             const QString text = value.toString().trimmed();
             if (text.isEmpty())
                 return {};
-            bool ok = false;
-            const double number = text.toDouble(&ok);
-            if (!ok)
+            const std::optional<double> number = parseNumber(text, QLocale::c());
+            if (!number)
                 invalid(text, "um número válido");
-            return number;
+            return *number;
         }
         bool ok = false;
         const double number = value.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(number))
             invalid(value.toString(), "um número válido");
         return number;
     }
