@@ -1,8 +1,12 @@
-// A data grid over a query of 100,000 rows: opening it (attaching the grid to
-// the open query and painting the first screen) and scrolling through it,
-// against opening the query itself in the same run; plus the heap the grid
-// adds against the heap of the query's rows: a grid that copied the rows
-// would add at least as much again.
+// A data grid over a query of 100,000 rows: opening the query and the grid
+// (attaching it to the open query and painting the first screen) within half
+// a second, the grid's part against the query's in the same run, scrolling
+// through it without sending the server anything (the statements sent are
+// counted), and the heap the grid adds against the heap of the query's rows:
+// a grid that copied the rows would add at least as much again. Figures are
+// medians of the runs.
+
+#include "BenchSupport.h"
 
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -46,6 +50,8 @@ struct Figures {
     double scroll = 0;   // one scroll step painted, ms
     qint64 heap = 0;     // bytes the grid added
     qint64 rowsHeap = 0; // bytes the query's rows take
+    int openSent = 0;    // statements sent while the query opened
+    int gridSent = 0;    // ... while the grid opened and scrolled
 };
 
 Figures measure()
@@ -57,12 +63,17 @@ Figures measure()
     const size_t empty = heapInUse();
     QElapsedTimer timer;
     timer.start();
-    query.open();
+    {
+        bench::StatementLog log;
+        query.open();
+        f.openSent = log.count();
+    }
     f.open = timer.nsecsElapsed() / 1e6;
     f.rowsHeap = qint64(heapInUse()) - qint64(empty);
     if (query.rowCount() != rows)
         qFatal("query read %d rows", query.rowCount());
 
+    bench::StatementLog log;
     data::DataSource source(&query);
     const size_t before = heapInUse();
     timer.restart();
@@ -91,6 +102,7 @@ Figures measure()
         paint(grid);
     }
     f.scroll = timer.nsecsElapsed() / 1e6 / scrollSteps;
+    f.gridSent = log.count();
     if (grid.model()->rowCount() != rows)
         qFatal("grid shows %d rows", grid.model()->rowCount());
     return f;
@@ -119,26 +131,29 @@ int main(int argc, char **argv)
     data::Database database(QStringLiteral("Data_Base"));
     database.attach(db);
 
-    Figures best{1e300, 1e300, 1e300, 0, 0};
-    for (int run = 0; run < runs; ++run) {
-        const Figures f = measure();
-        best.open = std::min(best.open, f.open);
-        best.grid = std::min(best.grid, f.grid);
-        best.scroll = std::min(best.scroll, f.scroll);
-        best.heap = run == 0 ? f.heap : std::min(best.heap, f.heap);
-        best.rowsHeap = run == 0 ? f.rowsHeap : std::min(best.rowsHeap, f.rowsHeap);
-    }
-    const double ratio = best.grid / best.open;
-    const double total = best.open + best.grid;
-    std::printf("grid_query_open: %.1f ms\n", best.open);
-    std::printf("grid_open: %.1f ms\n", best.grid);
-    std::printf("grid_open_ratio: %.2f x query open (target <= 0.25) [%s]\n", ratio, ratio <= 0.25 ? "ok" : "over");
-    std::printf("grid_open_total: %.1f ms (target < 1000) [%s]\n", total, total < 1000 ? "ok" : "over");
-    std::printf("grid_scroll_step: %.2f ms (target < 50) [%s]\n", best.scroll, best.scroll < 50 ? "ok" : "over");
-    const double share = double(best.heap) / double(best.rowsHeap);
-    std::printf("grid_heap: %.0f KB for %.0f KB of rows\n", best.heap / 1024.0, best.rowsHeap / 1024.0);
+    std::vector<Figures> all;
+    for (int run = 0; run < runs; ++run)
+        all.push_back(measure());
+    const auto med = [&all](auto member) {
+        std::vector<double> values;
+        for (const Figures &f : all)
+            values.push_back(member(f));
+        return bench::median(values);
+    };
+    const double open = med([](const Figures &f) { return f.open; });
+    bench::figure("grid_query_open", open, "ms", 1);
+    bench::figure("grid_open", med([](const Figures &f) { return f.grid; }), "ms", 1);
+    bench::target("grid_open_ratio", med([](const Figures &f) { return f.grid / f.open; }), "x query open", 0.25, 2);
+    bench::target("grid_open_total", med([](const Figures &f) { return f.open + f.grid; }), "ms", 500, 1,
+                  "100,000 rows: query open + grid painted");
+    bench::target("grid_scroll_step", med([](const Figures &f) { return f.scroll; }), "ms", 50, 2);
+    bench::figure("grid_query_statements", med([](const Figures &f) { return double(f.openSent); }), "sent", 0);
+    bench::target("grid_scroll_statements", med([](const Figures &f) { return double(f.gridSent); }), "sent", 0, 0,
+                  "grid opened and scrolled top to bottom; every row was read by the query's open");
+    const double rowsHeap = med([](const Figures &f) { return double(f.rowsHeap); });
+    const double heap = med([](const Figures &f) { return double(f.heap); });
+    std::printf("grid_heap: %.0f KB for %.0f KB of rows\n", heap / 1024.0, rowsHeap / 1024.0);
     // A copy would add at least the rows again (several times that as QVariants).
-    std::printf("grid_heap_ratio: %.2f x the rows (target < 1, rows not copied) [%s]\n", share,
-                share < 1 ? "ok" : "over");
+    bench::target("grid_heap_ratio", heap / rowsHeap, "x the rows", 0.99, 2, "rows not copied");
     return 0;
 }

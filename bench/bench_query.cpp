@@ -1,6 +1,9 @@
 // Opening and walking a query of 100,000 rows x 10 columns through the data
 // layer, against a bare forward-only QSqlQuery reading the same values in
-// the same run; plus the memory the buffered rows take.
+// the same run (alternating which goes first; the median of the paired
+// ratios); plus the memory the buffered rows take.
+
+#include "BenchSupport.h"
 
 #include "Database.h"
 #include "Query.h"
@@ -115,20 +118,19 @@ int main(int argc, char **argv)
     data::Database database(QStringLiteral("Data_Base"));
     database.attach(db);
 
-    double bestBare = 1e300;
-    double bestLayer = 1e300;
     qint64 raw = 0;
-    qint64 heap = 0;
-    for (int run = 0; run < runs; ++run) {
-        bestBare = std::min(bestBare, bare(db, raw));
-        qint64 measured = 0;
-        bestLayer = std::min(bestLayer, layer(measured));
-        heap = run == 0 ? measured : std::min(heap, measured);
-    }
-    const double ratio = bestLayer / bestBare;
-    std::printf("query_bare: %.1f ms\n", bestBare);
-    std::printf("query_layer: %.1f ms\n", bestLayer);
-    std::printf("query_ratio: %.2f x (target <= 1.5) [%s]\n", ratio, ratio <= 1.5 ? "ok" : "over");
+    qint64 heap = -1;
+    const auto pairs = bench::paired(
+        runs, [&] { return bare(db, raw); },
+        [&] {
+            qint64 measured = 0;
+            const double ms = layer(measured);
+            heap = heap < 0 ? measured : std::min(heap, measured);
+            return ms;
+        });
+    bench::figure("query_bare", bench::medianBaseline(pairs), "ms", 1);
+    bench::figure("query_layer", bench::medianSubject(pairs), "ms", 1);
+    bench::target("query_ratio", bench::medianRatio(pairs), "x", 1.5, 2, "median of paired runs");
     std::printf("query_row_bytes: %.0f B/row\n", double(heap) / rows);
     std::printf("query_row_raw: %.0f B/row\n", double(raw) / rows);
     return 0;

@@ -24,7 +24,9 @@ endfunction()
 # velqa_tests(<label> LIBS <targets...>)
 # One QtTest executable per tests/<label>/tst_*.cpp, registered with CTest
 # under the given label; the target tests-<label> builds them all (and what
-# they start).
+# they start). A test links the given libraries, or those of the
+# variable <stem>_LIBS when it is set (a test that needs less than its label's
+# default, so that it builds while a library above it does not).
 function(velqa_tests label)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${label}/tst_*.cpp")
@@ -34,7 +36,12 @@ function(velqa_tests label)
     set(target "${label}_${stem}")
     add_executable(${target} "${src}")
     add_dependencies(tests-${label} ${target})
-    target_link_libraries(${target} PRIVATE velqa_testsupport Qt6::Test ${ARG_LIBS})
+    if(DEFINED ${stem}_LIBS)
+      set(libs ${${stem}_LIBS})
+    else()
+      set(libs ${ARG_LIBS})
+    endif()
+    target_link_libraries(${target} PRIVATE velqa_testsupport Qt6::Test ${libs})
     add_test(NAME ${label}/${stem} COMMAND ${target})
     set_tests_properties(${label}/${stem} PROPERTIES LABELS ${label} TIMEOUT 300)
     if(label STREQUAL "e2e")

@@ -1,5 +1,6 @@
 -- Benchmark data, loaded on top of the demo with the psql variable scale
--- (a whole number, 1 or more). At scale N it adds:
+-- (a positive number, whole or not: 0.2, 1, 4). At scale N it adds (counts
+-- rounded, at least one of each):
 --   * 200 N branch units of head office 1 (companies 1001, 1002, ...), each
 --     with 25 monthly periods, December 2024 to December 2026 (the last one
 --     open): 5,000 N periods, keys 100000 + (unit - 1001) * 25 + n;
@@ -8,8 +9,13 @@
 --   * 50,000 N reference prices in period 100025, the open period of unit
 --     1001.
 
+CREATE TEMP TABLE escala ON COMMIT DROP AS
+SELECT greatest(1, round(200 * :scale))::integer AS unidades,
+       greatest(1, round(100000 * :scale))::integer AS produtos,
+       greatest(1, round(50000 * :scale))::integer AS precos;
+
 CREATE TEMP TABLE escala_unidade ON COMMIT DROP AS
-SELECT 1000 + k AS unidade, k FROM generate_series(1, 200 * :scale) AS k;
+SELECT 1000 + k AS unidade, k FROM generate_series(1, (SELECT unidades FROM escala)) AS k;
 
 INSERT INTO velqa_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cidade, uf, usa_plano_contas_espelho)
 SELECT unidade, 'Velqa Alimentos S.A. - Unidade ' || unidade, 'Velqa ' || unidade,
@@ -59,7 +65,7 @@ INSERT INTO velqa_ven.produto
        (sequencial_produto, codigo_produto, descricao, id_grupo, codigo_familia, codigo_grupo, sequencial_grupo_icms)
 SELECT 1000000 + i, (1000000 + i)::text,
        b.nome || ' - Lote ' || i, b.grupo_pcp, b.familia, b.grupo, b.grupo_icms
-  FROM generate_series(1, 100000 * :scale) AS i
+  FROM generate_series(1, (SELECT produtos FROM escala)) AS i
   JOIN (SELECT row_number() OVER (ORDER BY p.sequencial_produto) - 1 AS r, count(*) OVER () AS bases,
                p.descricao AS nome, p.id_grupo AS grupo_pcp, p.codigo_familia AS familia,
                p.codigo_grupo AS grupo, p.sequencial_grupo_icms AS grupo_icms
@@ -68,7 +74,7 @@ SELECT 1000000 + i, (1000000 + i)::text,
 
 INSERT INTO velqa_cst.base_custo_referencia (id_base_custo_referencia, id_base_custo, id_produto, preco_unitario)
 SELECT nextval('velqa_cst.sq_base_custo_referencia'), 100025, 1000000 + i, round(5 + (i * 7919 % 4000) / 100.0, 2)
-  FROM generate_series(1, 50000 * :scale) AS i;
+  FROM generate_series(1, (SELECT precos FROM escala)) AS i;
 
 SELECT setval('velqa_cst.sq_base_custo', (SELECT max(id_base_custo) FROM velqa_cst.base_custo)::bigint);
 ANALYZE;

@@ -9,7 +9,8 @@ CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libpq-dev
           qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
           postgresql postgresql-client poppler-utils xvfb xauth
-          fonts-dejavu-core fonts-liberation2)
+          fonts-dejavu-core fonts-liberation2 pkg-config libgsf-1-dev libquazip1-qt6-dev
+          unzip)
 
 die() { echo "error: $*" >&2; exit 1; }
 

@@ -56,6 +56,53 @@
     </message>
 </context>
 <context>
+    <name>TF_ConferenciaImportacaoMercado</name>
+    <message>
+        <source>Conferência da Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importadas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignoradas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não cadastrados (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Atual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Novo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid5</name>
     <message>
         <source>&amp;Novo</source>
@@ -189,6 +236,53 @@
     </message>
 </context>
 <context>
+    <name>TF_ParametroCustoImportacaoMercado</name>
+    <message>
+        <source>Importação Referência Mercado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Conferir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conferir a planilha sem gravar nada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualiza os registros conforme dados da planinha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sobrepor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apaga os registros e importa a planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>*Os campos da Planilha devem ser os mesmos da Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_ParametrosCusteio</name>
     <message>
         <source>Parâmetros Custeio</source>
@@ -253,6 +347,214 @@
     <message>
         <source>Custeios</source>
         <translation>Costings</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Grupo Rateio</source>
+        <translation>Allocation Group</translation>
+    </message>
+    <message>
+        <source>Descrição Conta</source>
+        <translation>Account Description</translation>
+    </message>
+    <message>
+        <source>Natureza</source>
+        <translation>Nature</translation>
+    </message>
+    <message>
+        <source>Incluir grupo de rateio</source>
+        <translation>Add allocation group</translation>
+    </message>
+    <message>
+        <source>Alterar grupo de rateio</source>
+        <translation>Edit allocation group</translation>
+    </message>
+    <message>
+        <source>Excluir grupo de rateio</source>
+        <translation>Delete allocation group</translation>
+    </message>
+    <message>
+        <source>Adiantar na ordem de cálculo</source>
+        <translation>Move up in the calculation order</translation>
+    </message>
+    <message>
+        <source>Atrasar na ordem de cálculo</source>
+        <translation>Move down in the calculation order</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioCopiar</name>
+    <message>
+        <source>Copiar Parâmetros Custo</source>
+        <translation>Copy Cost Parameters</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupo</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio</source>
+        <translation>Unit Parameters - Details - Allocation Group</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Ordem Cálculo</source>
+        <translation>Calculation Order</translation>
+    </message>
+    <message>
+        <source>Método Rateio</source>
+        <translation>Allocation Method</translation>
+    </message>
+    <message>
+        <source>Unidade Medida</source>
+        <translation>Unit of Measure</translation>
+    </message>
+    <message>
+        <source>Distribuir</source>
+        <translation>Distribute</translation>
+    </message>
+    <message>
+        <source>Distribuição</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Cost Object</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupoDistribuicao</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição</source>
+        <translation>Unit Parameters - Details - Allocation Group - Distribution</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Cost Object</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Linhas de Produção Relacionadas ao Objeto de Custo</source>
+        <translation>Production Lines Linked to the Cost Object</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioInfICMS</name>
+    <message>
+        <source>Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;onfirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Criar Exceções por produto caso família e grupo tenha mais de um Grupo de ICMS</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -461,6 +763,24 @@
         <source>Critério Receita</source>
         <translation>Revenue Criterion</translation>
     </message>
+    <message>
+        <source>Gestão para a indústria de carnes</source>
+        <translation>Management for the meat industry</translation>
+    </message>
+    <message>
+        <source>VELQA · Custos Industriais · Parâmetros de Custeio</source>
+        <translation>VELQA · Industrial Costs · Costing Parameters</translation>
+    </message>
+    <message>
+        <source>Administrativo</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Admin.</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Comm.</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>
@@ -644,6 +964,253 @@
     <message>
         <source>Aguarde...</source>
         <translation>Please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Selection Criteria</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Operador</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Inserir registro</source>
+        <translation>Insert record</translation>
+    </message>
+    <message>
+        <source>Excluir registro</source>
+        <translation>Delete record</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Listagem5</name>
+    <message>
+        <source>Sal&amp;var</source>
+        <translation>Sa&amp;ve</translation>
+    </message>
+    <message>
+        <source>Salvar como planilha, texto ou PDF</source>
+        <translation>Save as spreadsheet, text or PDF</translation>
+    </message>
+    <message>
+        <source>Salvar como</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Planilha do Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Texto separado por ponto e vírgula (*.csv)</source>
+        <translation>Semicolon-separated text (*.csv)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lower case</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;As typed</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal2</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lower case</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;As typed</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Search Mode:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Searches the whole field</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starting with</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Searches the start of the field</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ending with</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Searches the end of the field</translation>
     </message>
 </context>
 </TS>

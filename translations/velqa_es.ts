@@ -56,6 +56,53 @@
     </message>
 </context>
 <context>
+    <name>TF_ConferenciaImportacaoMercado</name>
+    <message>
+        <source>Conferência da Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importadas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignoradas (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não cadastrados (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Atual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço Novo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diferença</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid5</name>
     <message>
         <source>&amp;Novo</source>
@@ -189,6 +236,53 @@
     </message>
 </context>
 <context>
+    <name>TF_ParametroCustoImportacaoMercado</name>
+    <message>
+        <source>Importação Referência Mercado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Conferir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conferir a planilha sem gravar nada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualiza os registros conforme dados da planinha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sobrepor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apaga os registros e importa a planilha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>*Os campos da Planilha devem ser os mesmos da Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_ParametrosCusteio</name>
     <message>
         <source>Parâmetros Custeio</source>
@@ -253,6 +347,214 @@
     <message>
         <source>Custeios</source>
         <translation>Costeos</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Cuenta Contable</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Grupo Rateio</source>
+        <translation>Grupo de Prorrateo</translation>
+    </message>
+    <message>
+        <source>Descrição Conta</source>
+        <translation>Descripción de la Cuenta</translation>
+    </message>
+    <message>
+        <source>Natureza</source>
+        <translation>Naturaleza</translation>
+    </message>
+    <message>
+        <source>Incluir grupo de rateio</source>
+        <translation>Incluir grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Alterar grupo de rateio</source>
+        <translation>Modificar grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Excluir grupo de rateio</source>
+        <translation>Borrar grupo de prorrateo</translation>
+    </message>
+    <message>
+        <source>Adiantar na ordem de cálculo</source>
+        <translation>Adelantar en el orden de cálculo</translation>
+    </message>
+    <message>
+        <source>Atrasar na ordem de cálculo</source>
+        <translation>Atrasar en el orden de cálculo</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioCopiar</name>
+    <message>
+        <source>Copiar Parâmetros Custo</source>
+        <translation>Copiar Parámetros de Costo</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupo</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio</source>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reabrir</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation>Cuenta Contable</translation>
+    </message>
+    <message>
+        <source>Ordem Cálculo</source>
+        <translation>Orden de Cálculo</translation>
+    </message>
+    <message>
+        <source>Método Rateio</source>
+        <translation>Método de Prorrateo</translation>
+    </message>
+    <message>
+        <source>Unidade Medida</source>
+        <translation>Unidad de Medida</translation>
+    </message>
+    <message>
+        <source>Distribuir</source>
+        <translation>Distribuir</translation>
+    </message>
+    <message>
+        <source>Distribuição</source>
+        <translation>Distribución</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioDetalhesGrupoDistribuicao</name>
+    <message>
+        <source>Parametrização Unidades - Detalhes - Grupo Rateio - Distribuição</source>
+        <translation>Parametrización de Unidades - Detalles - Grupo de Prorrateo - Distribución</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation>Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Linhas de Produção Relacionadas ao Objeto de Custo</source>
+        <translation>Líneas de Producción Relacionadas al Objeto de Costo</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ParametrosCusteioInfICMS</name>
+    <message>
+        <source>Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;onfirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar Obter Informações de ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Criar Exceções por produto caso família e grupo tenha mais de um Grupo de ICMS</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -461,6 +763,24 @@
         <source>Critério Receita</source>
         <translation>Criterio de Ingreso</translation>
     </message>
+    <message>
+        <source>Gestão para a indústria de carnes</source>
+        <translation>Gestión para la industria cárnica</translation>
+    </message>
+    <message>
+        <source>VELQA · Custos Industriais · Parâmetros de Custeio</source>
+        <translation>VELQA · Costos Industriales · Parámetros de Costeo</translation>
+    </message>
+    <message>
+        <source>Administrativo</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Admin.</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <comment>narrow column of the exception grids</comment>
+        <translation>Comisión</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>
@@ -644,6 +964,253 @@
     <message>
         <source>Aguarde...</source>
         <translation>Espere...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Criterio de Selección</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Operador</source>
+        <translation>Operador</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Inserir registro</source>
+        <translation>Insertar registro</translation>
+    </message>
+    <message>
+        <source>Excluir registro</source>
+        <translation>Borrar registro</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Listagem5</name>
+    <message>
+        <source>Sal&amp;var</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Salvar como planilha, texto ou PDF</source>
+        <translation>Guardar como planilla, texto o PDF</translation>
+    </message>
+    <message>
+        <source>Salvar como</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>Planilha do Excel (*.xlsx)</source>
+        <translation>Planilla de Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Texto separado por ponto e vírgula (*.csv)</source>
+        <translation>Texto separado por punto y coma (*.csv)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Busca un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Activos</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactivos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal2</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Modo de Búsqueda:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Considera el contenido del campo para la búsqueda</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Iniciado por</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Considera el inicio del campo para la búsqueda</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Terminado en</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Considera el final del campo para la búsqueda</translation>
     </message>
 </context>
 </TS>

@@ -17,19 +17,24 @@ CREATE FUNCTION public.trunc(timestamp) RETURNS timestamp(0)
     RETURN date_trunc('day', $1);
 
 -- trunc(date, format): start of the year ('YYYY', 'YEAR', 'YY'), month ('MM',
--- 'MONTH', 'MON') or day ('DD', 'DDD', 'J'), as Oracle's trunc does.
-CREATE FUNCTION public.trunc(timestamp, text) RETURNS timestamp(0)
+-- 'MONTH', 'MON') or day ('DD', 'DDD', 'J'), as Oracle's trunc does. A single
+-- SQL expression, so that a list calling it on every row gets it inlined (and
+-- a constant format folded away) instead of a call per row.
+CREATE FUNCTION public.trunc_formato_invalido(text) RETURNS timestamp
     LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
-    CASE upper(trim($2))
-        WHEN 'YYYY', 'YEAR', 'YY', 'SYYYY', 'Y' THEN RETURN date_trunc('year', $1);
-        WHEN 'MM', 'MONTH', 'MON', 'RM' THEN RETURN date_trunc('month', $1);
-        WHEN 'DD', 'DDD', 'J' THEN RETURN date_trunc('day', $1);
-        ELSE RAISE EXCEPTION 'trunc: formato de data % não suportado', $2
-                 USING ERRCODE = 'invalid_parameter_value';
-    END CASE;
+    RAISE EXCEPTION 'trunc: formato de data % não suportado', $1 USING ERRCODE = 'invalid_parameter_value';
 END
 $$;
+
+CREATE FUNCTION public.trunc(timestamp, text) RETURNS timestamp(0)
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    RETURN CASE
+               WHEN upper(trim($2)) IN ('YYYY', 'YEAR', 'YY', 'SYYYY', 'Y') THEN date_trunc('year', $1)
+               WHEN upper(trim($2)) IN ('MM', 'MONTH', 'MON', 'RM') THEN date_trunc('month', $1)
+               WHEN upper(trim($2)) IN ('DD', 'DDD', 'J') THEN date_trunc('day', $1)
+               ELSE public.trunc_formato_invalido($2)
+           END;
 
 -- Oracle pads to a length given by any number expression.
 CREATE FUNCTION public.lpad(text, numeric) RETURNS text

@@ -341,7 +341,8 @@ CREATE TABLE velqa_cst.custeio (
     CONSTRAINT pk_custeio PRIMARY KEY (id_custeio),
     CONSTRAINT ck_custeio_fechamento CHECK (data_fechamento >= data_geracao)
 );
-CREATE INDEX ix_custeio_unidade_data ON velqa_cst.custeio (id_unidade, data_custeio);
+-- The counts of a period read the index alone (once the table is vacuumed).
+CREATE INDEX ix_custeio_unidade_data ON velqa_cst.custeio (id_unidade, data_custeio) INCLUDE (data_fechamento);
 COMMENT ON TABLE velqa_cst.custeio IS 'custeios calculados';
 COMMENT ON COLUMN velqa_cst.custeio.id_unidade IS 'unidade';
 COMMENT ON CONSTRAINT ck_custeio_fechamento ON velqa_cst.custeio IS 'o custeio não pode ser fechado antes de gerado';

@@ -4,8 +4,23 @@
 -- is accepted; they are read as local dates of the session.
 
 -- How many cost calculations of a unit fall between two days (both
--- included; no last day = no upper limit): 'G' all generated ones, 'F' those
--- already closed.
+-- included; no last day = no upper limit, no first day = no lower limit):
+-- all generated ones and those already closed. A plain SQL function, so
+-- that a statement listing many periods gets it inlined (a join on the
+-- calculations' index, not a call per row).
+CREATE FUNCTION velqa_cst.pkg_base_custo__quantidades_custeio(
+        p_id_unidade numeric, p_data_inicial timestamptz, p_data_final timestamptz)
+    RETURNS TABLE (gerados integer, fechados integer)
+    LANGUAGE sql STABLE AS $$
+    SELECT count(*)::integer, count(c.data_fechamento)::integer
+      FROM velqa_cst.custeio c
+     WHERE c.id_unidade = p_id_unidade
+       AND c.data_custeio >= coalesce(date_trunc('day', p_data_inicial::timestamp), '-infinity')
+       AND c.data_custeio < coalesce(date_trunc('day', p_data_final::timestamp) + interval '1 day', 'infinity')
+$$;
+
+-- One of the two counts above: 'G' all generated ones, 'F' those already
+-- closed.
 CREATE FUNCTION velqa_cst.pkg_base_custo__qtde_custeio(
         p_id_unidade numeric, p_data_inicial timestamptz, p_data_final timestamptz, p_tipo text)
     RETURNS integer
@@ -14,12 +29,8 @@ BEGIN
     IF p_tipo IS NULL OR p_tipo NOT IN ('G', 'F') THEN
         RAISE EXCEPTION 'Tipo de custeio inválido: % (use G para os gerados ou F para os fechados).', coalesce(p_tipo, 'vazio');
     END IF;
-    RETURN (SELECT count(*)
-              FROM velqa_cst.custeio c
-             WHERE c.id_unidade = p_id_unidade
-               AND (p_data_inicial IS NULL OR c.data_custeio >= date_trunc('day', p_data_inicial::timestamp))
-               AND (p_data_final IS NULL OR c.data_custeio < date_trunc('day', p_data_final::timestamp) + interval '1 day')
-               AND (p_tipo = 'G' OR c.data_fechamento IS NOT NULL));
+    RETURN (SELECT CASE p_tipo WHEN 'G' THEN q.gerados ELSE q.fechados END
+              FROM velqa_cst.pkg_base_custo__quantidades_custeio(p_id_unidade, p_data_inicial, p_data_final) q);
 END
 $$;
 

@@ -9,6 +9,9 @@
 #include "MessageBox.h"
 #include "Param.h"
 #include "Query.h"
+#include "StatementMarkers.h"
+#include "TemplateParts.h"
+#include "U_ParametrosCusteioDetalhesGrupo.h"
 #include "U_ParametrosCusteioUnidadesDetalhe.h"
 #include "U_VELQA.h"
 #include "UpdateSql.h"
@@ -96,7 +99,9 @@ TF_ParametrosCusteio::TF_ParametrosCusteio(QWidget *parent)
     F_ParametrosCusteio = this;
     setObjectName(QStringLiteral("F_ParametrosCusteio"));
     buildQueries();
+    buildGroupQueries();
     buildControls();
+    buildGroupPages();
     retranslate();
     setClientSize(934, 650);
     FormCreate();
@@ -108,6 +113,8 @@ TF_ParametrosCusteio::~TF_ParametrosCusteio()
     ui::guarded([this] { MainTable->close(); });
     delete F_ParametrosCusteioUnidadesDetalhe;
     F_ParametrosCusteioUnidadesDetalhe = nullptr;
+    delete F_ParametrosCusteioDetalhesGrupo;
+    F_ParametrosCusteioDetalhesGrupo = nullptr;
     if (F_ParametrosCusteio == this)
         F_ParametrosCusteio = nullptr;
 }
@@ -144,15 +151,17 @@ void TF_ParametrosCusteio::buildQueries()
             << QStringLiteral("u.U_ABATE_BOVINO") << QStringLiteral("u.U_INDUSTRIALIZADO")
             << QStringLiteral("u.U_REVENDA") << QStringLiteral("emp_f.RAZAO_SOCIAL")
             << QStringLiteral("trunc(b.DATA_INICIAL, 'MM') DATA_INICIAL_MES")
-            << QStringLiteral("VELQA_CST.PKG_BASE_CUSTO.QTDE_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
-                              "b.DATA_FINAL, 'G') QUANTIDADE_GERADOS")
-            << QStringLiteral("VELQA_CST.PKG_BASE_CUSTO.QTDE_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
-                              "b.DATA_FINAL, 'F') QUANTIDADE_FECHADAS");
+            << QStringLiteral("custeios.GERADOS QUANTIDADE_GERADOS")
+            << QStringLiteral("custeios.FECHADOS QUANTIDADE_FECHADAS");
     QStringList sql{QStringLiteral("select * from ("), QStringLiteral("select ") + columns.join(QStringLiteral(",\n       "))};
     sql << QStringLiteral("  from VELQA_CST.BASE_CUSTO b")
         << QStringLiteral(" inner join VELQA_CST.UNIDADE u on u.ID_UNIDADE = b.ID_UNIDADE")
         << QStringLiteral(" inner join VELQA_CST.PARAMETROS p on u.ID_UNIDADE = p.ID_UNIDADE")
         << QStringLiteral(" inner join VELQA_FIS.EMPRESA emp_f on emp_f.CODIGO_EMPRESA = u.ID_UNIDADE")
+        // Both counts of QTDE_CUSTEIO ('G' and 'F') in one set-based read per
+        // period, instead of two routine calls per row.
+        << QStringLiteral(" cross join VELQA_CST.PKG_BASE_CUSTO.QUANTIDADES_CUSTEIO(b.ID_UNIDADE, b.DATA_INICIAL, "
+                          "b.DATA_FINAL) custeios")
         << QStringLiteral(" where b.ID_UNIDADE in (")
         << QStringLiteral("       select f.CODIGO_FILIAL from VELQA_FIS.FILIAL f")
         << QStringLiteral("        inner join VELQA_FIS.EMPRESA e on f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA")
@@ -163,25 +172,14 @@ void TF_ParametrosCusteio::buildQueries()
         << QStringLiteral("          and not exists (select 1 from VELQA_FIS.FILIAL f")
         << QStringLiteral("                           where f.CODIGO_EMPRESA_FILIAL = e.CODIGO_EMPRESA))")
         << QStringLiteral(") periodos")
+        << ClausulaWhere
+        << ClausulaOrderBy
         << QStringLiteral(" order by DATA_INICIAL desc, ID_UNIDADE");
     MainTable->setSql(sql);
     for (int i = 0; i < MainTable->paramCount(); ++i)
         MainTable->param(i).setDataType(data::ParamType::Float);
 
-    QStringList assignments, placeholders;
-    for (const QString &column : kBaseCustoColumns) {
-        assignments << column + QStringLiteral(" = :") + column;
-        placeholders << QStringLiteral(":") + column;
-    }
-    UPD_MainTable->setModifySql({QStringLiteral("update VELQA_CST.BASE_CUSTO set"),
-                                 QStringLiteral("       ") + assignments.join(QStringLiteral(",\n       ")),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
-    UPD_MainTable->setInsertSql({QStringLiteral("insert into VELQA_CST.BASE_CUSTO (")
-                                     + kBaseCustoColumns.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                                 QStringLiteral("values (") + placeholders.join(QStringLiteral(", "))
-                                     + QStringLiteral(")")});
-    UPD_MainTable->setDeleteSql({QStringLiteral("delete from VELQA_CST.BASE_CUSTO"),
-                                 QStringLiteral(" where ID_BASE_CUSTO = :OLD_ID_BASE_CUSTO")});
+    UPD_MainTable->setTable(QStringLiteral("VELQA_CST.BASE_CUSTO"), QStringLiteral("ID_BASE_CUSTO"), kBaseCustoColumns);
 
     MainTable->afterInsert = [this](data::Query &) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](data::Query &) { MainTableBeforePost(); };
@@ -193,11 +191,10 @@ void TF_ParametrosCusteio::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print,
                                                        Template_Separator1, Template_Separator2})
         w->hide();
-    // The copy dialog is not part of the module yet.
-    btnCopiar = new QToolButton(ToolBar1);
-    btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
-    btnCopiar->hide();
-    btnCopiar->setEnabled(false);
+    // The copy command follows the refresh.
+    btnCopiar = templateparts::toolButton(QStringLiteral("btnCopiar"), QStyle::SP_FileDialogNewFolder, ToolBar1);
+    auto *toolBar = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    toolBar->insertWidget(toolBar->indexOf(B_Localiza) + 1, btnCopiar);
 
     auto *layout = new QVBoxLayout(body());
     auto *top = new QHBoxLayout;
@@ -257,6 +254,7 @@ void TF_ParametrosCusteio::buildControls()
         column->setHeaderAlignment(Qt::AlignCenter);
     }
     periodLayout->addWidget(cxGrid1DBBandedTableView1, 1);
+    cxGridBandTV = cxGrid1DBBandedTableView1; // listed by the print command
 
     auto *buttons = new QVBoxLayout;
     B_ModPeriodo = new QToolButton(tbPeriodo);
@@ -271,7 +269,7 @@ void TF_ParametrosCusteio::buildControls()
     periodLayout->addLayout(buttons);
 
     const auto on = [this](auto *sender, auto signal, void (TF_ParametrosCusteio::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_ModPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ModPeriodoClick);
     on(B_ExcluiPeriodo, &QToolButton::clicked, &TF_ParametrosCusteio::B_ExcluiPeriodoClick);
@@ -296,6 +294,7 @@ void TF_ParametrosCusteio::retranslate()
         grid->columns().at(i)->setCaption(tr(captions[i]));
     grid->setBandCaption(1, tr("Vigência"));
     grid->setBandCaption(2, tr("Custeios"));
+    retranslateGroupPages();
 }
 
 void TF_ParametrosCusteio::changeEvent(QEvent *event)
@@ -308,6 +307,7 @@ void TF_ParametrosCusteio::changeEvent(QEvent *event)
 void TF_ParametrosCusteio::FormCreate()
 {
     F_ParametrosCusteioUnidadesDetalhe = new TF_ParametrosCusteioUnidadesDetalhe(this);
+    F_ParametrosCusteioDetalhesGrupo = new TF_ParametrosCusteioDetalhesGrupo(this);
     v_reordenando = false;
 }
 
@@ -332,11 +332,13 @@ void TF_ParametrosCusteio::FormShow()
                                                  : Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     B_LocalizaClick();
     pgParametros->setCurrentIndex(0);
+    openGroupLookups();
 }
 
 void TF_ParametrosCusteio::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
+    postGrupoRateio(false);
     MainTable->close();
     const QVariant matriz = Q_Empresa->isActive() && !Q_Empresa->isEmpty()
         ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
@@ -344,6 +346,7 @@ void TF_ParametrosCusteio::B_LocalizaClick()
     for (int i = 0; i < MainTable->paramCount(); ++i)
         MainTable->param(i).setValue(matriz);
     MainTable->open();
+    reopenGroupLists();
     Ativa_Desativa_Botoes();
 }
 
@@ -450,4 +453,6 @@ void TF_ParametrosCusteio::MainTableBeforePost()
     ajuste.paramByName(QStringLiteral("id_unidade"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("ID_UNIDADE")).asFloat());
     ajuste.execSql();
+    // the list shows the moved start once the save is committed
+    MainTable->touchRow(aberto.fieldByName(QStringLiteral("ID_BASE_CUSTO")).value());
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QTabWidget;
 class QToolButton;
+class TF_ParametrosCusteioDetalhesGrupo;
 class TF_ParametrosCusteioUnidadesDetalhe;
 
 namespace ui { class DbLookupComboBox; }
@@ -49,6 +50,79 @@ public:
     //! The period rules; a refusal shows its message and throws data::Abort.
     void MainTableBeforePost();
 
+    // --- Allocation groups, cost objects and the chart of accounts -------------
+    // (the "Grupos de Rateio", "Objetos de Custo" and "Plano de Contas" pages
+    // and the copy command; U_ParametrosCusteio_Rateio.cpp)
+
+    //! The groups in calculation order; created, edited and deleted through
+    //! the allocation-group window, each change written at once.
+    data::Query *Q_GrupoRateio;
+    data::UpdateSql *uptGrupoRateio;
+    data::DataSource *dsGrupoRateio;
+    ui::DataGrid *cxGrid2DBTableView1;
+    //! "Conta Contábil", with its lookup button and check.
+    ui::GridColumn *cxGrid2DBTableView1Column4;
+    QToolButton *btnAddGruposRateio;
+    QToolButton *btnModGruposRateio;
+    QToolButton *btnExcGruposRateio;
+    QToolButton *btnAdiantaOrdem;
+    QToolButton *btnAtrasaOrdem;
+
+    //! The active cost objects; type and group are chosen in the grid.
+    data::Query *Q_ObjetoCusto;
+    data::UpdateSql *updObjetoCusto;
+    data::DataSource *dsObjetoCusto;
+    data::Query *Q_DescricaoTipo;
+    data::DataSource *dsDescricaoTipo;
+    //! The groups offered to cost objects; read when the window is shown.
+    data::Query *Q_DescricaoGrupo;
+    data::DataSource *dsDescricaoGrupo;
+    ui::DataGrid *cxGridDBTableView1;
+    QToolButton *btnAlterarObjetoCustos;
+
+    //! The selected company's active accounts; the cost nature is chosen in the grid.
+    data::Query *Q_PlanoContas;
+    data::UpdateSql *UpdateSQLPlanoContas;
+    data::DataSource *dsPlanoContas;
+    data::Query *Q_DescricaoNaturezaConta;
+    data::DataSource *dsDescricaoNaturezaConta;
+    ui::DataGrid *cxGridDBTableViewPlanoContas;
+    QToolButton *SpeedButton1;
+
+    void btnAddGruposRateioClick();
+    void btnModGruposRateioClick();
+    void btnExcGruposRateioClick();
+    //! Swap the current group with the one before / after it in calculation order.
+    void btnAdiantaOrdemClick();
+    void btnAtrasaOrdemClick();
+    void cxGrid2DBTableView1DblClick();
+    void cxGrid2DBTableView1Column4PropertiesButtonClick();
+    void cxGrid2DBTableView1Column4PropertiesValidate(QVariant &DisplayValue, QString &ErrorText, bool &Error);
+    void Q_GrupoRateioAfterInsert();
+    void Q_GrupoRateioBeforePost();
+    void Q_GrupoRateioAfterPost();
+    void Q_GrupoRateioAfterDelete();
+    void Q_ObjetoCustoBeforePost();
+    void Q_ObjetoCustoAfterPost();
+    void Q_PlanoContasBeforePost();
+    void Q_PlanoContasAfterPost();
+    //! Opens the copy dialog on the current period of the "Período" page.
+    void btnCopiarClick();
+    //! Posts a group row left in editing, then the template's close.
+    void FormClose() override;
+
+private:
+    void buildGroupQueries();
+    void buildGroupPages();
+    void retranslateGroupPages();
+    //! The lists opened once when the window is shown (steps 6 and 8 of the show).
+    void openGroupLookups();
+    //! Q_GrupoRateio and Q_ObjetoCusto read again (part of every refresh).
+    void reopenGroupLists();
+    //! Posts Q_GrupoRateio when it is being edited (and, if asked, inserted).
+    void postGrupoRateio(bool inserting);
+    void swapOrder(bool earlier);
+
 private:
     void buildQueries();
     void buildControls();
@@ -62,3 +136,5 @@ protected:
 extern TF_ParametrosCusteio *F_ParametrosCusteio;
 //! Its unit-period window, created and released with it.
 extern TF_ParametrosCusteioUnidadesDetalhe *F_ParametrosCusteioUnidadesDetalhe;
+//! Its allocation-group window, created and released with it.
+extern TF_ParametrosCusteioDetalhesGrupo *F_ParametrosCusteioDetalhesGrupo;

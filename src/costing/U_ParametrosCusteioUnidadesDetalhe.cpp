@@ -6,6 +6,7 @@
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "DbLabel.h"
+#include "FormParts.h"
 #include "GridColumn.h"
 #include "Guard.h"
 #include "MessageBox.h"
@@ -13,7 +14,10 @@
 #include "Query.h"
 #include "Report.h"
 #include "RowSource.h"
+#include "SpeedButtons.h"
 #include "U_VELQA.h"
+#include "U_ParametroCustoImportacaoMercado.h"
+#include "U_ParametrosCusteioInfICMS.h"
 #include "UpdateSql.h"
 
 #include <QGridLayout>
@@ -22,15 +26,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
+
+using speedbuttons::Glyph;
+using speedbuttons::speedButton;
 
 namespace {
 
@@ -53,10 +59,21 @@ const std::array<std::pair<const char *, const char *>, 12> kExceptionValues{{
     {"CRITERIO_RECEITA", QT_TRANSLATE_NOOP("TF_ParametrosCusteioUnidadesDetalhe", "Critério Receita")},
 }};
 
-bool isEditing(const data::Query *query)
-{
-    return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
-}
+//! Columns of the exception grids too narrow for the word the other texts
+//! use in some languages: they have translations of their own.
+struct NarrowCaption {
+    const char *field;
+    struct {
+        const char *source;
+        const char *comment;
+    } text;
+};
+const NarrowCaption kExceptionNarrow[] = {
+    {"ADMINISTRATIVO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Administrativo",
+                                          "narrow column of the exception grids")},
+    {"COMISSAO", QT_TRANSLATE_NOOP3("TF_ParametrosCusteioUnidadesDetalhe", "Comissão",
+                                    "narrow column of the exception grids")},
+};
 
 //! A number as statement text: plain digits, a point for decimals.
 QString sqlNumber(double value)
@@ -81,226 +98,9 @@ double toNumber(const QVariant &value)
     return *number;
 }
 
-//! Puts a query into editing (a lookup result arrives while it browses).
-void startEditing(data::Query &query)
-{
-    if (!isEditing(&query))
-        query.edit();
-}
-
-// --- Pictures of the flat buttons ------------------------------------------------------------
-
-enum class Glyph { Add, Modify, Delete, Lookup, Info, Import, Layout };
-
-QIcon glyph(Glyph kind)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2); // drawn on a 16 × 16 grid
-    const auto sheet = [&p](const QColor &fill) {
-        p.setPen(QPen(QColor(90, 90, 90), 1));
-        p.setBrush(fill);
-        p.drawRect(QRectF(2.5, 1.5, 10, 13));
-    };
-    switch (kind) {
-    case Glyph::Add:
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 140, 60));
-        p.drawRoundedRect(QRectF(6.5, 2, 3, 12), 1, 1);
-        p.drawRoundedRect(QRectF(2, 6.5, 12, 3), 1, 1);
-        break;
-    case Glyph::Modify: {
-        p.setPen(QPen(QColor(60, 60, 60), 0.8));
-        p.setBrush(QColor(240, 190, 40));
-        QPainterPath pencil;
-        pencil.moveTo(3, 13);
-        pencil.lineTo(4, 10);
-        pencil.lineTo(11, 3);
-        pencil.lineTo(13, 5);
-        pencil.lineTo(6, 12);
-        pencil.closeSubpath();
-        p.drawPath(pencil);
-        p.setBrush(QColor(220, 90, 90));
-        p.drawPolygon(QPolygonF({QPointF(11, 3), QPointF(12, 2), QPointF(14, 4), QPointF(13, 5)}));
-        break;
-    }
-    case Glyph::Delete:
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(200, 30, 30));
-        p.drawRoundedRect(QRectF(2, 6.5, 12, 3), 1, 1);
-        break;
-    case Glyph::Lookup:
-        p.setPen(QPen(QColor(40, 70, 140), 2));
-        p.setBrush(QColor(210, 230, 250));
-        p.drawEllipse(QRectF(2, 2, 8, 8));
-        p.setPen(QPen(QColor(40, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-        break;
-    case Glyph::Info:
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 90, 180));
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(7, 3.5, 2, 2));
-        p.drawRect(QRectF(7, 6.5, 2, 6));
-        break;
-    case Glyph::Import:
-        sheet(Qt::white);
-        p.setPen(QPen(QColor(0, 120, 60), 1));
-        for (qreal y : {5.5, 8.5, 11.5})
-            p.drawLine(QPointF(4, y), QPointF(11, y));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 140, 60));
-        p.drawPolygon(QPolygonF({QPointF(9, 8), QPointF(15, 11.5), QPointF(9, 15)}));
-        break;
-    case Glyph::Layout:
-        sheet(Qt::white);
-        p.setPen(QPen(QColor(40, 70, 140), 1));
-        p.drawLine(QPointF(4, 4.5), QPointF(11, 4.5));
-        p.setPen(QPen(QColor(150, 150, 150), 0.8));
-        for (qreal y : {7.0, 9.0, 11.0, 13.0})
-            p.drawLine(QPointF(4, y), QPointF(11, y));
-        p.drawLine(QPointF(7, 6), QPointF(7, 14));
-        break;
-    }
-    return QIcon(pixmap);
-}
-
-//! A flat picture button without a caption.
-QToolButton *speedButton(const char *name, Glyph picture, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setIcon(glyph(picture));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-//! The panel of buttons at the right of a grid, stacked from the top.
-QFrame *buttonPanel(const char *name, const QList<QToolButton *> &buttons, QWidget *parent)
-{
-    auto *panel = new QFrame(parent);
-    panel->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(2);
-    for (QToolButton *button : buttons) {
-        button->setParent(panel);
-        layout->addWidget(button);
-    }
-    layout->addStretch();
-    return panel;
-}
-
-//! A page holding a grid with its button panel at the right.
-QWidget *gridPage(const char *name, ui::DataGrid *grid, QFrame *buttons, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    page->setObjectName(QLatin1String(name));
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
-    grid->setParent(page);
-    buttons->setParent(page);
-    layout->addWidget(grid, 1);
-    layout->addWidget(buttons);
-    return page;
-}
-
-ui::DataGrid *makeGrid(const char *name, data::DataSource *source, QWidget *parent)
-{
-    auto *grid = new ui::DataGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setNavigation(ui::DataGrid::Navigation::Cells);
-    grid->setDataSource(source);
-    return grid;
-}
-
-//! Columns get their captions in retranslate().
-ui::GridColumn *numberColumn(ui::DataGrid *grid, const QString &name, const char *field, int width = 70)
-{
-    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), {}, width);
-    column->setEditor(ui::GridColumn::Editor::Number);
-    column->setAlignment(Qt::AlignRight);
-    return column;
-}
-
-ui::GridColumn *readOnlyColumn(ui::DataGrid *grid, const QString &name, const char *field, int width)
-{
-    ui::GridColumn *column = grid->addColumn(name, QLatin1String(field), {}, width);
-    column->setReadOnly(true);
-    return column;
-}
-
-ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent)
-{
-    auto *edit = new ui::DbEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDataSource(source);
-    edit->setDataField(QLatin1String(field));
-    return edit;
-}
-
-//! A label whose text retranslate() sets.
-QLabel *label(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    return l;
-}
-
-data::Query *makeQuery(const char *name, const QStringList &sql, QObject *parent)
-{
-    auto *query = new data::Query(parent);
-    query->setObjectName(QLatin1String(name));
-    query->setDatabaseName(DataBase);
-    query->setSql(sql);
-    return query;
-}
-
-//! Cached updates through an update object writing one table by its key.
-data::UpdateSql *makeUpdates(const char *name, data::Query *query, const QString &table, const QString &key,
-                             const QStringList &columns, bool keyInModify)
-{
-    auto *updates = new data::UpdateSql(query->parent());
-    updates->setObjectName(QLatin1String(name));
-    QStringList values;
-    QStringList assignments;
-    for (const QString &column : columns) {
-        values << u':' + column;
-        if (keyInModify || column != key)
-            assignments << column + QStringLiteral(" = :") + column;
-    }
-    updates->setInsertSql({QStringLiteral("insert into %1").arg(table),
-                           QStringLiteral("  (%1)").arg(columns.join(QStringLiteral(", "))),
-                           QStringLiteral("values"),
-                           QStringLiteral("  (%1)").arg(values.join(QStringLiteral(", ")))});
-    updates->setModifySql({QStringLiteral("update %1").arg(table),
-                           QStringLiteral("set"),
-                           u"  " + assignments.join(QStringLiteral(",\n  ")),
-                           QStringLiteral("where"),
-                           QStringLiteral("  %1 = :OLD_%1").arg(key)});
-    updates->setDeleteSql({QStringLiteral("delete from %1").arg(table),
-                           QStringLiteral("where"),
-                           QStringLiteral("  %1 = :OLD_%1").arg(key)});
-    query->setCachedUpdates(true);
-    query->setUpdateObject(updates);
-    return updates;
-}
-
-void setFormat(data::Query &query, const QStringList &fields, const QString &format)
-{
-    for (const QString &name : fields)
-        query.fieldByName(name).setDisplayFormat(format);
-}
-
 } // namespace
+
+using namespace formparts;
 
 TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent)
     : TF_DetailGrid5(parent)
@@ -356,8 +156,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
                               QStringLiteral("ID_BASE_CUSTO_LINHA"),
                               {QStringLiteral("ID_BASE_CUSTO_LINHA"), QStringLiteral("ID_BASE_CUSTO"),
                                QStringLiteral("ID_LINHA"), QStringLiteral("MOD_LINHA"), QStringLiteral("CIF_LINHA"),
-                               QStringLiteral("DIAS_PRODUCAO_LINHA"), QStringLiteral("ADMINISTRATIVO")},
-                              false);
+                               QStringLiteral("DIAS_PRODUCAO_LINHA"), QStringLiteral("ADMINISTRATIVO")});
 
     Q_BaseCustoMercado = makeQuery("Q_BaseCustoMercado", {
         QStringLiteral("select * from velqa_cst.base_custo_mercado"),
@@ -369,8 +168,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
         {QStringLiteral("ID_MERCADO"), QStringLiteral("ID_BASE_CUSTO"), QStringLiteral("ID_BASE_CUSTO_MERCADO"),
          QStringLiteral("ICMS"), QStringLiteral("PIS_COFINS"), QStringLiteral("OUTROS_TRIBUTOS"),
          QStringLiteral("FRETE"), QStringLiteral("SEGURO_CARGA"), QStringLiteral("DESPESA_EXPORTACAO"),
-         QStringLiteral("PROCESSO_EXPORTACAO"), QStringLiteral("COMISSAO")},
-        true);
+         QStringLiteral("PROCESSO_EXPORTACAO"), QStringLiteral("COMISSAO")});
 
     Q_ProdutoMercado = makeQuery("Q_ProdutoMercado", {
         QStringLiteral("select b.*, p.codigo_produto, p.descricao as nome_produto"),
@@ -388,8 +186,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
          QStringLiteral("ID_FICHA_TECNICA"), QStringLiteral("RENDIMENTO_PADRAO"), QStringLiteral("OUTROS_TRIBUTOS"),
          QStringLiteral("FRETE"), QStringLiteral("ID_BASE_CUSTO"), QStringLiteral("DESPESA_EXPORTACAO"),
          QStringLiteral("PROCESSO_EXPORTACAO"), QStringLiteral("MOD"), QStringLiteral("CIF"),
-         QStringLiteral("ADMINISTRATIVO"), QStringLiteral("CRITERIO_RECEITA"), QStringLiteral("CRITERIO_RATEIO")},
-        true);
+         QStringLiteral("ADMINISTRATIVO"), QStringLiteral("CRITERIO_RECEITA"), QStringLiteral("CRITERIO_RATEIO")});
 
     Q_BaseGrupo = makeQuery("Q_BaseGrupo", {
         QStringLiteral("select b.*, f.nome as nome_familia, g.nome as nome_grupo"),
@@ -408,8 +205,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
          QStringLiteral("ICMS_CRE"), QStringLiteral("PIS_COFINS"), QStringLiteral("OUTROS_TRIBUTOS"),
          QStringLiteral("FRETE"), QStringLiteral("DESPESA_EXPORTACAO"), QStringLiteral("PROCESSO_EXPORTACAO"),
          QStringLiteral("COMISSAO"), QStringLiteral("MOD"), QStringLiteral("CIF"), QStringLiteral("ADMINISTRATIVO"),
-         QStringLiteral("CRITERIO_RATEIO"), QStringLiteral("CRITERIO_RECEITA")},
-        true);
+         QStringLiteral("CRITERIO_RATEIO"), QStringLiteral("CRITERIO_RECEITA")});
     for (data::Query *exceptions : {Q_ProdutoMercado, Q_BaseGrupo}) {
         exceptions->paramByName(QStringLiteral("id_base_custo")).setDataType(data::ParamType::Float);
         exceptions->paramByName(QStringLiteral("id_mercado")).setDataType(data::ParamType::Float);
@@ -422,8 +218,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
     updBaseUF = makeUpdates("updBaseUF", Q_BaseUF, QStringLiteral("velqa_cst.base_custo_uf"),
                             QStringLiteral("ID_BASE_CUSTO_UF"),
                             {QStringLiteral("ID_BASE_CUSTO_UF"), QStringLiteral("ID_BASE_CUSTO"),
-                             QStringLiteral("UF"), QStringLiteral("APROVEITAMENTO_CREDITO")},
-                            true);
+                             QStringLiteral("UF"), QStringLiteral("APROVEITAMENTO_CREDITO")});
 
     Q_BaseCustoReferencia = makeQuery("Q_BaseCustoReferencia", {
         QStringLiteral("select b.*, p.codigo_produto, f.descricao as familia, g.descricao as grupo,"),
@@ -438,8 +233,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildQueries()
         "updBaseCustoReferencia", Q_BaseCustoReferencia, QStringLiteral("velqa_cst.base_custo_referencia"),
         QStringLiteral("ID_BASE_CUSTO_REFERENCIA"),
         {QStringLiteral("ID_BASE_CUSTO_REFERENCIA"), QStringLiteral("ID_BASE_CUSTO"), QStringLiteral("ID_PRODUTO"),
-         QStringLiteral("PRECO_UNITARIO")},
-        true);
+         QStringLiteral("PRECO_UNITARIO")});
     for (data::Query *detail : {Q_BaseCustoMercado, Q_BaseUF, Q_BaseCustoReferencia})
         detail->paramByName(QStringLiteral("id_base_custo")).setDataType(data::ParamType::Float);
 
@@ -612,7 +406,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     pgOutrosParametros = new QTabWidget(gpbOutrosParametros);
     pgOutrosParametros->setObjectName(QStringLiteral("pgOutrosParametros"));
     auto *groupLayout = new QVBoxLayout(gpbOutrosParametros);
-    groupLayout->setContentsMargins(6, 4, 6, 6);
+    groupLayout->setContentsMargins(3, 4, 3, 6);
     groupLayout->addWidget(pgOutrosParametros);
 
     // Markets
@@ -662,6 +456,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Product exceptions of the current market
     grdOutrosParametrosExcecoes = makeGrid("grdOutrosParametrosExcecoes", dsProdutoMercado, nullptr);
+    grdOutrosParametrosExcecoes->setAutoWidth(true);   // every column in sight
     grdOutrosParametrosExcecoesID_PRODUTO =
         grdOutrosParametrosExcecoes->addColumn(QStringLiteral("grdOutrosParametrosExcecoesID_PRODUTO"),
                                                QStringLiteral("CODIGO_PRODUTO"), {}, 80);
@@ -684,6 +479,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Family and group exceptions of the current market
     grdOutrosParametrosGrupoExecoes = makeGrid("grdOutrosParametrosGrupoExecoes", dsBaseGrupo, nullptr);
+    grdOutrosParametrosGrupoExecoes->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosGrupoExecoes;
         grdOutrosParametrosGrupoExecoesCODIGO_FAMILIA = g->addColumn(
@@ -705,7 +501,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     btnOutrosParametrosExcGrupoExcecoes =
         speedButton("btnOutrosParametrosExcGrupoExcecoes", Glyph::Delete, nullptr);
     btnGrupoObterInfICMS = speedButton("btnGrupoObterInfICMS", Glyph::Info, nullptr);
-    btnGrupoObterInfICMS->setVisible(false);
     TabSheet5 = gridPage("TabSheet5", grdOutrosParametrosGrupoExecoes,
                          buttonPanel("pnlBotoesGrupoExcecoes",
                                      {btnOutrosParametrosAddGrupoExcecoes, btnOutrosParametrosModGrupoExcecoes,
@@ -727,6 +522,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // ICMS credit by state of origin
     grdOutrosParametrosCredito = makeGrid("grdOutrosParametrosCredito", dsBaseUF, nullptr);
+    grdOutrosParametrosCredito->setAutoWidth(true);
     grdOutrosParametrosCredito->addColumn(QStringLiteral("grdOutrosParametrosCreditoUF"), QStringLiteral("UF"), {}, 90)
         ->setUpperCase(true);
     numberColumn(grdOutrosParametrosCredito, QStringLiteral("grdOutrosParametrosCreditoAPROVEITAMENTO_CREDITO"),
@@ -743,6 +539,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
 
     // Reference prices, grouped by family and group
     grdOutrosParametrosReferencia = makeGrid("grdOutrosParametrosReferencia", dsBaseCustoReferencia, nullptr);
+    grdOutrosParametrosReferencia->setAutoWidth(true);
     {
         ui::DataGrid *g = grdOutrosParametrosReferencia;
         cxGridDBColumn3 = g->addColumn(QStringLiteral("cxGridDBColumn3"), QStringLiteral("CODIGO_PRODUTO"), {}, 130);
@@ -765,7 +562,6 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildOutrosParametros()
     btnOutrosParametrosModRef = speedButton("btnOutrosParametrosModRef", Glyph::Modify, nullptr);
     btnOutrosParametrosExcRef = speedButton("btnOutrosParametrosExcRef", Glyph::Delete, nullptr);
     btnImportar = speedButton("btnImportar", Glyph::Import, nullptr);
-    btnImportar->setVisible(false);
     b_leiauteImportacao = speedButton("b_leiauteImportacao", Glyph::Layout, nullptr);
     TabSheet3 = gridPage("TabSheet3", grdOutrosParametrosReferencia,
                          buttonPanel("pnlBotoesReferencia",
@@ -854,8 +650,13 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
     for (const auto &c : columns)
         c.grid->columnByName(QLatin1String(c.column))->setCaption(tr(c.caption));
     for (ui::DataGrid *exceptions : {grdOutrosParametrosExcecoes, grdOutrosParametrosGrupoExecoes})
-        for (const auto &[field, caption] : kExceptionValues)
-            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(tr(caption));
+        for (const auto &[field, caption] : kExceptionValues) {
+            QString text = tr(caption);
+            for (const NarrowCaption &narrow : kExceptionNarrow)
+                if (qstrcmp(field, narrow.field) == 0)
+                    text = tr(narrow.text.source, narrow.text.comment);
+            exceptions->columnByName(exceptions->objectName() + QLatin1String(field))->setCaption(text);
+        }
     retranslateLayoutReport();
 }
 
@@ -870,7 +671,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::connectHandlers()
 {
     using Self = TF_ParametrosCusteioUnidadesDetalhe;
     const auto click = [this](QToolButton *button, void (Self::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(button, &QToolButton::clicked, this, handler);
     };
     click(btnEmpresa, &Self::btnEmpresaClick);
     click(b_leiauteImportacao, &Self::b_leiauteImportacaoClick);
@@ -891,6 +692,8 @@ void TF_ParametrosCusteioUnidadesDetalhe::connectHandlers()
     click(btnOutrosParametrosAddRef, &Self::btnOutrosParametrosAddRefClick);
     click(btnOutrosParametrosModRef, &Self::btnOutrosParametrosModRefClick);
     click(btnOutrosParametrosExcRef, &Self::btnOutrosParametrosExcRefClick);
+    click(btnGrupoObterInfICMS, &Self::btnGrupoObterInfICMSClick);
+    click(btnImportar, &Self::btnImportarClick);
 
     edtEmpresa->onExit = [this] { edtEmpresaExit(); };
 
@@ -1052,6 +855,31 @@ void TF_ParametrosCusteioUnidadesDetalhe::B_GravaClick()
         if (isEditing(detail))
             detail->post();
     TF_DetailGrid5::B_GravaClick();
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::FormClose(bool &CanClose)
+{
+    QList<data::Query *> pending;
+    for (data::Query *detail :
+         {Q_Producao, Q_BaseGrupo, Q_ProdutoMercado, Q_BaseCustoMercado, Q_BaseCustoReferencia, Q_BaseUF})
+        if (isEditing(detail) && detail->isModified())
+            pending << detail;
+    if (!pending.isEmpty()) {
+        switch (ui::MessageBox::show(IDS_1(), ui::MessageBox::Question, ui::MessageBox::YesNoCancel)) {
+        case ui::mrYes:
+            for (data::Query *detail : std::as_const(pending))
+                detail->post();   // written at once; a failure keeps the window open
+            break;
+        case ui::mrNo:
+            for (data::Query *detail : std::as_const(pending))
+                detail->cancel();
+            break;
+        default:
+            CanClose = false;
+            return;
+        }
+    }
+    TF_DetailGrid5::FormClose(CanClose);
 }
 
 // --- Unit lookup ---------------------------------------------------------------------------------
@@ -1247,6 +1075,26 @@ void TF_ParametrosCusteioUnidadesDetalhe::btnOutrosParametrosExcRefClick()
     confirmAndDelete(*Q_BaseCustoReferencia);
 }
 
+void TF_ParametrosCusteioUnidadesDetalhe::btnGrupoObterInfICMSClick()
+{
+    const double market = requireMarket();
+    // The dialog writes the exceptions by itself; they show whatever it did.
+    try {
+        const std::unique_ptr<TF_ParametrosCusteioInfICMS> dialog(new TF_ParametrosCusteioInfICMS(this));
+        dialog->exec();
+    } catch (...) {
+        reopenExceptions(market);
+        throw;
+    }
+    reopenExceptions(market);
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::btnImportarClick()
+{
+    const std::unique_ptr<TF_ParametroCustoImportacaoMercado> dialog(new TF_ParametroCustoImportacaoMercado(this));
+    dialog->exec();
+}
+
 // --- Detail tables: writing rows --------------------------------------------------------------------
 
 namespace {
@@ -1254,8 +1102,7 @@ namespace {
 //! Writes a posted or deleted row at once, committed on its own.
 void writeRow(data::Query &query)
 {
-    query.applyUpdates();
-    query.commitUpdates();
+    query.applyAndCommitUpdates();
 }
 
 //! A new row's key from its table's sequence, and its period.
@@ -1522,7 +1369,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdProducaoID_BASE_CUSTOPropertiesVali
             Q_Producao->fieldByName(QStringLiteral("DESCRICAO"))
                 .setValue(check.fieldByName(QStringLiteral("DESCRICAO")).value());
         }
-    } catch (const std::exception &) {
+    } catch (const std::invalid_argument &) {   // not a code; a database failure goes on to the error window
         Error = true;
     }
     if (Error)
@@ -1555,7 +1402,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosExcecoesID_PRODUTOP
 {
     try {
         setProduct(*Q_ProdutoMercado, DisplayValue);
-    } catch (const std::exception &) {
+    } catch (const std::invalid_argument &) {   // not a code; a database failure goes on to the error window
         Error = true;
         ErrorText = QStringLiteral("Produto não cadastrado!");
     }
@@ -1587,7 +1434,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosGrupoExecoesCODIGO_
     try {
         setFamily(DisplayValue);
         Error = Q_BaseGrupo->fieldByName(QStringLiteral("NOME_FAMILIA")).asString().isEmpty();
-    } catch (const std::exception &) {
+    } catch (const std::invalid_argument &) {   // not a code; a database failure goes on to the error window
         Error = true;
     }
     if (Error)
@@ -1623,7 +1470,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::grdOutrosParametrosGrupoExecoesCODIGO_
     try {
         setGroup(DisplayValue);
         Error = Q_BaseGrupo->fieldByName(QStringLiteral("NOME_GRUPO")).asString().isEmpty();
-    } catch (const std::exception &) {
+    } catch (const std::invalid_argument &) {   // not a code; a database failure goes on to the error window
         Error = true;
     }
     if (Error)
@@ -1664,7 +1511,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::cxGridDBColumn3PropertiesValidate(QVar
 {
     try {
         setReferenceProduct(DisplayValue);
-    } catch (const std::exception &) {
+    } catch (const std::invalid_argument &) {   // not a code; a database failure goes on to the error window
         Error = true;
         ErrorText = QStringLiteral("Produto não cadastrado!");
     }

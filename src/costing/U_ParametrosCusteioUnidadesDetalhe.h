@@ -82,7 +82,6 @@ public:
     QToolButton *btnOutrosParametrosAddGrupoExcecoes;
     QToolButton *btnOutrosParametrosModGrupoExcecoes;
     QToolButton *btnOutrosParametrosExcGrupoExcecoes;
-    //! Hidden until the ICMS information dialog exists.
     QToolButton *btnGrupoObterInfICMS;
     QWidget *TabSheet2;
     ui::DataGrid *grdOutrosParametrosCredito;
@@ -95,7 +94,6 @@ public:
     QToolButton *btnOutrosParametrosAddRef;
     QToolButton *btnOutrosParametrosModRef;
     QToolButton *btnOutrosParametrosExcRef;
-    //! Hidden until the market cost import dialog exists.
     QToolButton *btnImportar;
     QToolButton *b_leiauteImportacao;
 
@@ -132,6 +130,9 @@ public:
     //! Posts the detail rows still being edited (each is written at once),
     //! then saves the period with the template.
     void B_GravaClick() override;
+    //! A detail row still in editing (typed, or back after a failed write)
+    //! is not dropped silently: the user saves it, drops it or stays.
+    void FormClose(bool &CanClose) override;
     void btnEmpresaClick();
     void edtEmpresaExit();
     //! F3 presses btnEmpresa; returns true when the key was used.
@@ -156,6 +157,10 @@ public:
     void btnOutrosParametrosAddRefClick();
     void btnOutrosParametrosModRefClick();
     void btnOutrosParametrosExcRefClick();
+    //! The ICMS information dialog for the current market; the exception grids reload afterwards.
+    void btnGrupoObterInfICMSClick();
+    //! The market cost import for the main window's current period.
+    void btnImportarClick();
 
     // Events of the detail queries
     void Q_ProducaoAfterOpen(data::Query &DataSet);

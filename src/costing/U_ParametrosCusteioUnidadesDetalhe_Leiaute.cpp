@@ -41,7 +41,8 @@ const QColor Navy(0, 45, 98);
 const QColor Accent(196, 120, 24);
 
 //! The letterhead: a navy strip with the name at the top, a rule and a line of
-//! address at the bottom of the page (millimetres, page-wide).
+//! address at the bottom of the page (millimetres, page-wide); its texts are
+//! set with the page's other texts, in the active language.
 void letterhead(report::Band &band)
 {
     report::Element strip = report::Element::frame(QRectF(0, 0, 210.08, 20));
@@ -60,18 +61,18 @@ void letterhead(report::Band &band)
     name.name = QStringLiteral("letterheadName");
     name.color = Qt::white;
     band.add(name);
-    report::Element motto = report::Element::label(
-        QRectF(100, 5, 83, 10), QStringLiteral("Gestão para a indústria de carnes"), tahoma(9),
-        Qt::AlignRight | Qt::AlignVCenter);
+    report::Element motto = report::Element::label(QRectF(100, 5, 83, 10), {}, tahoma(9),
+                                                   Qt::AlignRight | Qt::AlignVCenter);
+    motto.name = QStringLiteral("letterheadMotto");
     motto.color = QColor(210, 222, 240);
     band.add(motto);
 
     report::Element rule = report::Element::hLine(27.25, 272, 155.58);
     rule.color = Navy;
     band.add(rule);
-    report::Element footer = report::Element::label(
-        QRectF(27.25, 274, 155.58, 5), QStringLiteral("VELQA · Custos Industriais · Parâmetros de Custeio"),
-        tahoma(7.5), Qt::AlignHCenter | Qt::AlignTop);
+    report::Element footer = report::Element::label(QRectF(27.25, 274, 155.58, 5), {}, tahoma(7.5),
+                                                    Qt::AlignHCenter | Qt::AlignTop);
+    footer.name = QStringLiteral("letterheadFooter");
     footer.color = QColor(90, 90, 90);
     band.add(footer);
 }
@@ -250,6 +251,8 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslateLayoutReport()
         {"ppLabelFormato", QT_TR_NOOP("Formato Excel, com extensão XLS")},
         {"ppLabelColunas", QT_TR_NOOP("Colunas: Código do Produto, Descrição do Produto e Valor Referência")},
         {"ppLabelExemplo", QT_TR_NOOP("Exemplo:")},
+        {"letterheadMotto", QT_TR_NOOP("Gestão para a indústria de carnes")},
+        {"letterheadFooter", QT_TR_NOOP("VELQA · Custos Industriais · Parâmetros de Custeio")},
     };
     for (const auto &l : labels)
         r.element(QLatin1String(l.name))->text = tr(l.text);

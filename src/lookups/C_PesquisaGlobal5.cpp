@@ -9,6 +9,7 @@
 #include "Field.h"
 #include "GridColumn.h"
 #include "Guard.h"
+#include "LookupStatement.h"
 #include "Query.h"
 #include "StatementMarkers.h"
 
@@ -56,15 +57,6 @@ QString trimmed(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-//! Turns only the letters of one ASCII range into the other case.
-QString convertAscii(QString text, char from, char to)
-{
-    for (QChar &c : text)
-        if (c.unicode() >= from && c.unicode() <= from + 25)
-            c = QChar(c.unicode() - from + to);
-    return text;
-}
-
 // Column names are written as the grid shows them: wrapperEnd() gives the
 // wrapped statement's columns exactly those names.
 QString orderBy(const QString &fieldName)
@@ -72,30 +64,21 @@ QString orderBy(const QString &fieldName)
     return QLatin1String("ORDER BY ") + quotedIdentifier(fieldName);
 }
 
-// The statement's own column names are whatever the server made of them,
-// while the grid, the column list and the conditions use the names as the
-// data layer presents them (unquoted names in capitals). Renaming the
-// wrapped statement's columns to the presented names makes every quoted name
-// the dialog writes refer to the column the user sees.
-QString wrapperEnd(const QString &databaseName, const QString &sql)
-{
-    const QString alias = QStringLiteral(") PESQUISA");
-    data::Query probe;
-    probe.setDatabaseName(databaseName);
-    probe.setSql({QStringLiteral("SELECT * FROM ("), sql, alias, QStringLiteral("WHERE 1 = 0")});
-    probe.open();
-    QStringList names;
-    for (int i = 0; i < probe.fieldCount(); ++i)
-        names << quotedIdentifier(probe.field(i).fieldName());
-    return alias + QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1Char(')');
-}
-
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : QDialog(parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     resize(540, 438);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_PesquisaGlobal5::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     // Toolbar strip
     Panel_ToolBar = new QFrame(this);
@@ -273,7 +256,7 @@ void TF_PesquisaGlobal5::retranslateUi()
 
 void TF_PesquisaGlobal5::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
@@ -281,11 +264,12 @@ void TF_PesquisaGlobal5::changeEvent(QEvent *event)
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString &OrderField)
 {
+    ensureBuilt();
     Query->close();
     Query->clearSql();
     Query->addSql(QStringLiteral("SELECT * FROM ("));
     Query->addSql(SQL);
-    Query->addSql(wrapperEnd(Query->databaseName(), SQL));
+    Query->addSql(lookup::wrapperEnd(Query->databaseName(), SQL, QStringLiteral(") PESQUISA")));
     Query->addSql(ClausulaWhere);
     Query->addSql(ClausulaOrderBy);
     if (!OrderField.isEmpty())
@@ -370,6 +354,13 @@ void TF_PesquisaGlobal5::FormShow()
     }
 }
 
+void TF_PesquisaGlobal5::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}
+
 void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -396,19 +387,14 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
         if (o > w)
             lines.remove(w, o - w); // the marker and an earlier condition; the ordering stays
 
-        const QString column = quotedIdentifier(ComboBox1->currentText());
-        QString expression = column;
-        QString value = Word_Search->text();
-        if (RadioMaiuscula->isChecked()) {
-            expression = QLatin1String("Upper(") + column + QLatin1Char(')');
-            value = convertAscii(value, 'a', 'A');
-        } else if (RadioMinuscula->isChecked()) {
-            expression = QLatin1String("Lower(") + column + QLatin1Char(')');
-            value = convertAscii(value, 'A', 'a');
-        }
-        const TComparacao comparison = Predicado(ComboBox2->currentText(), value);
+        const lookup::LetterCase letters = RadioMaiuscula->isChecked()   ? lookup::LetterCase::Upper
+                                           : RadioMinuscula->isChecked() ? lookup::LetterCase::Lower
+                                                                         : lookup::LetterCase::AsTyped;
+        const lookup::ColumnSearch search =
+            lookup::columnSearch(quotedIdentifier(ComboBox1->currentText()), Word_Search->text(), letters);
+        const TComparacao comparison = Predicado(ComboBox2->currentText(), search.value);
         lines.insert(w, ClausulaWhere);
-        lines.insert(w + 1, QLatin1String("WHERE ") + expression + QLatin1Char(' ') + comparison.sql);
+        lines.insert(w + 1, QLatin1String("WHERE ") + search.expression + QLatin1Char(' ') + comparison.sql);
         Query->setSql(lines);
         Query->paramByName(ValorParam).setAsString(comparison.valor);
         Query->open();

@@ -5,6 +5,8 @@
 // by a title click, and hands back one column of the row the user confirms
 // (a null variant when the user cancels). F_PesquisaGlobal5 is the instance.
 
+#include "LazyBuild.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -27,8 +29,12 @@ enum pgStyle { pgSingle, pgWordSearch };
 class TF_PesquisaGlobal5 : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the widgets are built by the first Open()
+    //! or showing (see LazyBuild.h).
+    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_PesquisaGlobal5() override;
+    //! Builds the widgets unless they are built already.
+    void ensureBuilt();
 
     //! Shows the rows of SQL modally and returns, typed as the column is, the
     //! value of column ResultField (1-based, a ROWID column counted) of the
@@ -99,6 +105,8 @@ public:
     void Cancela1Click();
     void Localizar1Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -110,6 +118,7 @@ private:
     void buildColumns();
 
     QAction *m_localizaItem = nullptr; // B_Localiza's place in the toolbar
+    bool m_built = false;
 };
 
 //! The shared instance, created when the module loads and freed by LibExit.

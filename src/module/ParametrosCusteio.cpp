@@ -3,7 +3,10 @@
 
 #include "ClockCheck.h"
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "Guard.h"
@@ -49,8 +52,12 @@ void createSharedObjects()
 {
     if (state().created || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-    F_Erro = new TF_Erro;
+    F_PesquisaGlobal = new TF_PesquisaGlobal;
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+    // Windows nobody may open this session build their widgets on first use.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr, ui::Build::OnFirstUse);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+    F_Erro = new TF_Erro(nullptr, ui::Build::OnFirstUse);
     DataModule_Library = new TDataModule_Library;
     state().created = true;
 }
@@ -159,7 +166,10 @@ VELQA_EXPORT void Ex_F_ParametrosCusteio(void *, unsigned char modal)
 
 VELQA_EXPORT void LibExit()
 {
+    delete std::exchange(F_PesquisaGlobal, nullptr);
+    delete std::exchange(F_PesquisaGlobal2, nullptr);
     delete std::exchange(F_PesquisaGlobal5, nullptr);
+    delete std::exchange(F_PesquisaGlobal5Report, nullptr);
     delete std::exchange(F_Erro, nullptr);
     delete std::exchange(DataModule_Library, nullptr);
     ui::setErrorHook(nullptr);

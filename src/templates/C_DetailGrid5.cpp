@@ -8,6 +8,7 @@
 #include "Guard.h"
 #include "MessageBox.h"
 #include "Query.h"
+#include "TransactionGuard.h"
 #include "StatementMarkers.h"
 #include "TemplateParts.h"
 #include "U_VELQA.h"
@@ -140,7 +141,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : QDialog(parent)
     Exclui1 = item(PopupMenu2, "Exclui1", QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     const auto on = [this](auto *sender, auto signal, void (TF_DetailGrid5::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_Novo, &QToolButton::clicked, &TF_DetailGrid5::B_NovoClick);
     on(B_Grava, &QToolButton::clicked, &TF_DetailGrid5::B_GravaClick);
@@ -222,21 +223,6 @@ void TF_DetailGrid5::AlteraRegistro(data::Query *MTable)
         MainTable->cancel();
 }
 
-namespace {
-
-// Undoes failed work. The failure that led here is what the user must see, so
-// a rollback that fails in turn (the connection is gone) does not replace it.
-void rollbackAfterFailure(data::Database &database) noexcept
-{
-    try {
-        if (database.inTransaction())
-            database.rollback();
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 void TF_DetailGrid5::ExcluiRegistro(data::Query *MTable, bool Pergunta, int Retorno)
 {
     if (Pergunta)
@@ -244,18 +230,15 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query *MTable, bool Pergunta, int Reto
     if (Retorno != ui::mrYes)
         return;
     MainTable = MTable;
-    data::Database &database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
+    data::TransactionGuard transaction(MainTable->database(), data::TransactionGuard::Mode::Join);
     try {
         MainTable->remove();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(true);
-        if (database.inTransaction())
-            database.commit();
+        transaction.commit();
     } catch (...) {
-        rollbackAfterFailure(database);
+        transaction.rollbackQuietly();
         Cancela();
         throw;
     }
@@ -294,18 +277,15 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    data::Database &database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
+    data::TransactionGuard transaction(MainTable->database(), data::TransactionGuard::Mode::Join);
     try {
         MainTable->post();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(false);
-        if (database.inTransaction())
-            database.commit();
+        transaction.commit();
     } catch (...) {
-        rollbackAfterFailure(database);
+        transaction.rollbackQuietly();
         Altera();
         throw;
     }

@@ -1,5 +1,8 @@
 #include "C_EntryGrid5.h"
 
+#include "C_FiltroGlobal2.h"
+#include "U_Listagem5.h"
+
 #include "CursorGuard.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,26 +100,20 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : QDialog(parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
-    // The filter dialog and the listing are not part of this window yet.
-    for (QToolButton *b : {B_Filtro, B_Print}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    for (QAction *a : {Filtro1, Imprime1}) {
-        a->setVisible(false);
-        a->setEnabled(false);
-    }
-
     const auto on = [this](auto *sender, auto signal, void (TF_EntryGrid5::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(sender, signal, this, handler);
     };
     on(B_Altera, &QToolButton::clicked, &TF_EntryGrid5::B_AlteraClick);
     on(B_Exclui, &QToolButton::clicked, &TF_EntryGrid5::B_ExcluiClick);
     on(B_Localiza, &QToolButton::clicked, &TF_EntryGrid5::B_LocalizaClick);
     on(B_Sair, &QToolButton::clicked, &TF_EntryGrid5::B_SairClick);
+    on(B_Filtro, &QToolButton::clicked, &TF_EntryGrid5::B_FiltroClick);
+    on(B_Print, &QToolButton::clicked, &TF_EntryGrid5::B_PrintClick);
     on(Novo1, &QAction::triggered, &TF_EntryGrid5::Novo1Click);
     on(Altera1, &QAction::triggered, &TF_EntryGrid5::Altera1Click);
     on(Exclui1, &QAction::triggered, &TF_EntryGrid5::Exclui1Click);
+    on(Filtro1, &QAction::triggered, &TF_EntryGrid5::Filtro1Click);
+    on(Imprime1, &QAction::triggered, &TF_EntryGrid5::Imprime1Click);
     on(Sair1, &QAction::triggered, &TF_EntryGrid5::Sair1Click);
 
     UPD_MainTable = new data::UpdateSql(this);
@@ -275,6 +273,47 @@ void TF_EntryGrid5::Altera1Click()
 void TF_EntryGrid5::Exclui1Click()
 {
     B_Exclui->click();
+}
+
+void TF_EntryGrid5::Filtro1Click()
+{
+    B_Filtro->click();
+}
+
+void TF_EntryGrid5::Imprime1Click()
+{
+    B_Print->click();
+}
+
+void TF_EntryGrid5::B_FiltroClick()
+{
+    F_FiltroGlobal2 = new TF_FiltroGlobal2(this);
+    const auto release = qScopeGuard([this] { delete std::exchange(F_FiltroGlobal2, nullptr); });
+    CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+    F_FiltroGlobal2->Filtro(*MainTable);
+    if (F_FiltroGlobal2->OK)
+        CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+}
+
+void TF_EntryGrid5::B_PrintClick()
+{
+    ui::DataGrid *grid = nullptr;
+    TF_Listagem5::TipoGrid kind = TF_Listagem5::TipoGrid::Grid;
+    if (Grid) {
+        grid = Grid;
+    } else if (cxGridTV) {
+        grid = cxGridTV;
+        kind = TF_Listagem5::TipoGrid::TableView;
+    } else if (cxGridBandTV) {
+        grid = cxGridBandTV;
+        kind = TF_Listagem5::TipoGrid::BandedTableView;
+    } else {
+        return;
+    }
+    TF_Listagem5 listagem;
+    listagem.CriaRelatorio(grid, kind);
+    listagem.QRLabel1().text = IDS_0() + windowTitle();
+    listagem.Preview(this);
 }
 
 void TF_EntryGrid5::Sair1Click()

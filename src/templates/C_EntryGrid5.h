@@ -8,9 +8,9 @@
 // with Enter. A derived window supplies MainTable's statement and update
 // statements, its grid, the handlers it needs and its own opening logic; its
 // handlers call the template's first.
-//
-// The filter and listing commands (B_Filtro, B_Print and their menu items)
-// stay hidden and disabled until their dialogs exist.
+// The filter command edits the kept criteria in the filter dialog; the print
+// command shows the grid named by Grid, cxGridTV or cxGridBandTV as a
+// listing in the preview.
 
 #include <QDialog>
 
@@ -19,6 +19,7 @@ class QFrame;
 class QKeyEvent;
 class QMenu;
 class QToolButton;
+class TF_FiltroGlobal2;
 
 namespace data { class DataSource; class Query; class UpdateSql; }
 namespace ui { class DataGrid; class GridColumn; }
@@ -69,6 +70,16 @@ public:
     //! and valor2, only ever added in memory.
     data::Query *Q_Criterio_Filtro2;
 
+    //! The filter dialog while it is open.
+    TF_FiltroGlobal2 *F_FiltroGlobal2 = nullptr;
+    //! The grid the print command lists, set by the derived window; the
+    //! first one set counts. The three kinds differ in the columns they give
+    //! (cxGridBandTV: the visible ones only) and in the field kinds that
+    //! print right-aligned.
+    ui::DataGrid *Grid = nullptr;
+    ui::DataGrid *cxGridTV = nullptr;
+    ui::DataGrid *cxGridBandTV = nullptr;
+
     //! The server forbids inserting / changing / deleting (read when shown).
     bool NO_Insert = false;
     bool NO_Update = false;
@@ -94,9 +105,16 @@ public:
     //! Takes the focus from the focused control, so a pending entry reaches its field.
     virtual void B_LocalizaClick();
     virtual void B_SairClick();
+    //! The filter dialog over MainTable with the kept criteria; a confirmed
+    //! filter keeps its criteria for the next use.
+    virtual void B_FiltroClick();
+    //! The grid as a listing in the preview.
+    virtual void B_PrintClick();
     virtual void Novo1Click();
     virtual void Altera1Click();
     virtual void Exclui1Click();
+    virtual void Filtro1Click();
+    virtual void Imprime1Click();
     virtual void Sair1Click();
     virtual void MainTableAfterOpen();
     virtual void MainTableAfterPost();

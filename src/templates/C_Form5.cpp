@@ -114,7 +114,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
                             style()->standardIcon(QStyle::SP_DialogCloseButton),
                             QStringLiteral("Fechar a tela"), ToolBar1);
     ToolBar1->addWidget(B_Sair);
-    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_SairClick(); }); });
+    ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -122,7 +122,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(Qt::Key_Escape);
     addAction(Sair1); // the shortcut acts anywhere in the window
-    connect(Sair1, &QAction::triggered, this, [this] { ui::guarded([this] { Sair1Click(); }); });
+    ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu3->popup(mapToGlobal(at)); });

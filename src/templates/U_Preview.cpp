@@ -299,7 +299,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     Panel3 = makeGroup(QStringLiteral("Panel3"), Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setFixedWidth(124);
+    // 124 px at least, wider when a named choice needs it ("Largura da Página"
+    // and its translations are shown whole).
+    AdrockComboBox1->setMinimumWidth(124);
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The first three items are named in the language; the percentages follow them.
     AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"), QStringLiteral("25%"),
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
@@ -338,7 +341,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         action->setObjectName(name);
         action->setShortcut(shortcut);
         addAction(action);  // the shortcut acts anywhere in the window
-        connect(action, &QAction::triggered, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
         return action;
     };
     const auto separator = [this](const QString &name) {
@@ -358,7 +361,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     const auto click = [this](QToolButton *button, void (TF_Preview::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+        ui::connectGuarded(button, &QToolButton::clicked, this, handler);
     };
     click(B_Sair, &TF_Preview::B_SairClick);
     click(B_Imprime, &TF_Preview::B_ImprimeClick);
@@ -366,10 +369,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     click(SpeedButton4, &TF_Preview::SpeedButton4Click);
     click(SpeedButton5, &TF_Preview::SpeedButton5Click);
     click(SpeedButton6, &TF_Preview::SpeedButton6Click);
-    connect(AdrockComboBox1, &QComboBox::activated, this, [this] { ui::guarded([this] { AdrockComboBox1Change(); }); });
-    connect(NumEdit1, &TNumEdit::exited, this, [this] { ui::guarded([this] { NumEdit1Exit(); }); });
-    connect(ppViewer1, &PageViewer::pageChanged, this, [this] { ui::guarded([this] { ppViewer1PageChange(); }); });
-    connect(ppViewer1, &PageViewer::statusChanged, this, [this] { ui::guarded([this] { ppViewer1StatusChange(); }); });
+    ui::connectGuarded(AdrockComboBox1, &QComboBox::activated, this, &TF_Preview::AdrockComboBox1Change);
+    ui::connectGuarded(NumEdit1, &TNumEdit::exited, this, &TF_Preview::NumEdit1Exit);
+    ui::connectGuarded(ppViewer1, &PageViewer::pageChanged, this, &TF_Preview::ppViewer1PageChange);
+    ui::connectGuarded(ppViewer1, &PageViewer::statusChanged, this, &TF_Preview::ppViewer1StatusChange);
     NumEdit1->installEventFilter(this);
 
     // The page number box comes first, so it holds the focus when the window opens.

@@ -23,7 +23,23 @@ TF_Wait::TF_Wait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     Label1->setPalette(palette);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(0, 202, width(), 83);
+
+    lblProgresso = new QLabel(this);
+    lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(20);
+    small.setBold(true);
+    lblProgresso->setFont(small);
+    lblProgresso->setPalette(palette);
+    lblProgresso->setAlignment(Qt::AlignCenter);
+    lblProgresso->setGeometry(0, 290, width(), 30);
     retranslate();
+}
+
+void TF_Wait::setProgress(const QString &text)
+{
+    lblProgresso->setText(text);
+    lblProgresso->repaint();
 }
 
 void TF_Wait::retranslate()
@@ -41,6 +57,7 @@ void TF_Wait::changeEvent(QEvent *event)
 void TF_Wait::FormShow()
 {
     Label1->setGeometry(0, 202, width(), 83);
+    lblProgresso->setGeometry(0, 290, width(), 30);
     repaint();
 }
 

@@ -13,8 +13,12 @@ public:
     explicit TF_Wait(QWidget *parent = nullptr);
 
     QLabel *Label1;
+    //! A line under Label1 telling how far a long operation got; empty until set.
+    QLabel *lblProgresso;
 
     void FormShow();
+    //! Shows a progress text under "Aguarde..." and repaints at once.
+    void setProgress(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -52,6 +52,7 @@ QStringList captions(const TF_ParametrosCusteio &main, const TF_ParametrosCustei
             ->caption(),
         unit.B_Sair->text(),
         unit.ppRelLayout->element(QStringLiteral("ppLabelTitulo"))->text,
+        unit.ppRelLayout->element(QStringLiteral("letterheadMotto"))->text,
     };
 }
 
@@ -61,7 +62,7 @@ const QStringList Portuguese = {
     QStringLiteral("Parametrização Unidades - Detalhes"), QStringLiteral("Linhas Produção"),
     QStringLiteral("Abate"), QStringLiteral("Mão de Obra"), QStringLiteral("Crédido ICMS"),
     QStringLiteral("Frete"), QStringLiteral("Critério Rateio"), QStringLiteral("&Sair"),
-    QStringLiteral("Leiaute Importação Referência de Mercado"),
+    QStringLiteral("Leiaute Importação Referência de Mercado"), QStringLiteral("Gestão para a indústria de carnes"),
 };
 
 } // namespace
@@ -128,7 +129,8 @@ void TestCostingTranslation::openWindowsFollowTheLanguage_data()
                                             QStringLiteral("Mano de Obra"), QStringLiteral("Crédito ICMS"),
                                             QStringLiteral("Flete"), QStringLiteral("Criterio de Prorrateo"),
                                             QStringLiteral("&Salir"),
-                                            QStringLiteral("Formato de Importación de Referencia de Mercado")};
+                                            QStringLiteral("Formato de Importación de Referencia de Mercado"),
+                                            QStringLiteral("Gestión para la industria cárnica")};
     QTest::newRow("English") << 3
                              << QStringList{QStringLiteral("Costing Parameters"), QStringLiteral("Period"),
                                             QStringLiteral("Validity"), QStringLiteral("Reference Month"),
@@ -136,7 +138,8 @@ void TestCostingTranslation::openWindowsFollowTheLanguage_data()
                                             QStringLiteral("Production Lines"), QStringLiteral("Slaughter"),
                                             QStringLiteral("Labour"), QStringLiteral("ICMS Credit"),
                                             QStringLiteral("Freight"), QStringLiteral("Allocation Criterion"),
-                                            QStringLiteral("E&xit"), QStringLiteral("Market Reference Import Layout")};
+                                            QStringLiteral("E&xit"), QStringLiteral("Market Reference Import Layout"),
+                                            QStringLiteral("Management for the meat industry")};
 }
 
 void TestCostingTranslation::openWindowsFollowTheLanguage()

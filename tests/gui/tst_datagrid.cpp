@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -662,6 +663,50 @@ private Q_SLOTS:
         for (int size : sizes)
             total += size;
         QCOMPARE(total, g.grid->view()->viewport()->width());
+    }
+
+    // A column whose share is narrower than its caption gets the caption's
+    // room, taken from the others, which keep their proportions; a band's
+    // caption widens its columns alike; a number column keeps the room of its
+    // values; only when all that cannot fit do the columns overflow, each
+    // with its room, behind the scroll bar.
+    void autoWidthGivesCaptionsTheirRoom()
+    {
+        Grid g;
+        QVERIFY(g.open());
+        g.ativo->setCaption(QStringLiteral("Ativo na data de referência"));
+        const int band = g.grid->addBand(QStringLiteral("Uma faixa de título bem mais longa"));
+        g.id->setBand(band);
+        g.grid->setAutoWidth(true);
+        g.window.resize(700, 320);
+        QCoreApplication::sendPostedEvents();
+        QHeaderView *header = g.grid->view()->header();
+        const QFontMetrics metrics(header->font());
+        const auto width = [&](GridColumn *column) { return header->sectionSize(column->index()); };
+        const int viewport = g.grid->view()->viewport()->width();
+
+        QVERIFY(width(g.ativo) >= metrics.horizontalAdvance(g.ativo->caption()) + 8);
+        QVERIFY(width(g.id) >= metrics.horizontalAdvance(g.grid->bandCaption(band)) + 4);
+        QVERIFY2(qAbs(width(g.nome) * 2 - width(g.grupo) * 3) <= 4, "the others keep their proportions (120:80)");
+        int total = 0;
+        for (GridColumn *column : {g.id, g.grupo, g.nome, g.valor, g.tipo, g.ativo})
+            total += width(column);
+        QCOMPARE(total, viewport);
+
+        const QFontMetrics values(g.grid->view()->font());
+        int widest = 0;
+        for (int record = 0; record < g.query.rowCount(); ++record)
+            widest = qMax(widest, values.horizontalAdvance(g.grid->displayText(record, g.valor)));
+        QVERIFY(width(g.valor) >= widest + 6);
+
+        g.window.resize(200, 320);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(width(g.ativo) >= metrics.horizontalAdvance(g.ativo->caption()) / 2);
+        QVERIFY(width(g.valor) >= widest + 6);
+        // the grid shows the view's scroll bar under its footer
+        const auto *scroll = g.grid->findChild<QScrollBar *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->isVisible());
     }
 
     void readOnlyAndDisabledGridsDoNotEdit()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void buttonsFromPermissionsAndRecords_data();
     void buttonsFromPermissionsAndRecords();
     void hiddenButtonsKeepTheirState();
+    void printWithoutAGridDoesNothing();
     void buttonsFollowPostsAndDeletes();
     void failingPermissionQueryLeavesTheListClosed();
     void titleClick();
@@ -181,15 +182,24 @@ void TestEntryGrid5::buttonsFromPermissionsAndRecords()
     QCOMPARE(window.Novo1->isEnabled(), novo);
     QCOMPARE(window.Altera1->isEnabled(), altera);
     QCOMPARE(window.Exclui1->isEnabled(), exclui);
-    // The filter and listing commands are not offered yet.
-    for (QToolButton *button : {window.B_Filtro, window.B_Print})
-        QVERIFY(button->isHidden() && !button->isEnabled());
-    for (QAction *item : {window.Filtro1, window.Imprime1})
-        QVERIFY(!item->isVisible() && !item->isEnabled());
+    // Printing needs a record; filtering is always offered.
+    QCOMPARE(window.B_Print->isEnabled(), records);
+    QCOMPARE(window.Imprime1->isEnabled(), records);
+    QVERIFY(!window.B_Filtro->isHidden() && window.B_Filtro->isEnabled() && window.Filtro1->isEnabled());
     QVERIFY(window.B_Pesquisa_Principal->isHidden());
     QVERIFY(window.B_Sair->isEnabled() && window.Sair1->isEnabled());
     if (QTest::currentDataTag() == QByteArray("all rights"))
         screenshot(&window, QStringLiteral("entrygrid5"));
+}
+
+void TestEntryGrid5::printWithoutAGridDoesNothing()
+{
+    ListWindow window;
+    window.show();
+    QVERIFY(window.B_Print->isEnabled());
+    window.B_Print->click(); // no Grid, cxGridTV or cxGridBandTV: no preview to wait for
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
 }
 
 void TestEntryGrid5::hiddenButtonsKeepTheirState()

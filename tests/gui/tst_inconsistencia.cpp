@@ -220,6 +220,32 @@ private Q_SLOTS:
         // The detail band grew: the next record starts below the last line.
         QVERIFY(nextRecord.top() >= description.last().bottom() - 0.01);
 
+        // Headings and values of one line keep apart: the ink of each text
+        // (measured in its font at 72 points to the inch) ends at least a
+        // millimetre before the next one starts.
+        QMap<int, QList<std::pair<qreal, qreal>>> lines;   // tenths of a millimetre down the page
+        for (const report::PageItem &item : page) {
+            if (item.kind != report::PageItem::Kind::Text || item.text.isEmpty() || item.rect.top() < 6.35 + 33.0)
+                continue;
+            QFont font = item.font;
+            font.setPointSizeF(item.font.pointSizeF());
+            const qreal width = QFontMetricsF(font).horizontalAdvance(item.text.section(u'\n', 0, 0))
+                                * 25.4 / QFontMetricsF(font).fontDpi();
+            const qreal left = item.alignment & Qt::AlignRight ? item.rect.right() - width
+                             : item.alignment & Qt::AlignHCenter ? item.rect.center().x() - width / 2
+                                                                 : item.rect.left();
+            lines[qRound(item.rect.top() * 10)] << std::pair{left, qMin(left + width, item.rect.right())};
+        }
+        QVERIFY(lines.size() >= 4);   // the headings and three records
+        for (auto line = lines.begin(); line != lines.end(); ++line) {
+            std::sort(line->begin(), line->end());
+            for (qsizetype i = 1; i < line->size(); ++i)
+                QVERIFY2((*line)[i].first - (*line)[i - 1].second >= 1.0,
+                         qPrintable(QStringLiteral("texts %1 mm apart at %2 mm from the top")
+                                        .arg((*line)[i].first - (*line)[i - 1].second)
+                                        .arg(line.key() / 10.0)));
+        }
+
         // Printing again sets the heading labels again from the same texts.
         window.sEmpresaContabil = QStringLiteral("OUTRA EMPRESA");
         window.RelatorioBeforePrint();

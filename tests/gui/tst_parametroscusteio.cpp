@@ -59,6 +59,9 @@ private Q_SLOTS:
     void deletePeriod_data();
     void deletePeriod();
     void lostConnectionDuringSaveWritesNothing();
+    void shiftedPeriodKeepsItsNewStart();
+    void anotherUsersChange_data();
+    void anotherUsersChange();
     void headOfficeChosenAsAUserDoes_data();
     void headOfficeChosenAsAUserDoes();
     void closingAndDestroyingRunNoCloseUp();
@@ -155,7 +158,7 @@ void TestParametrosCusteio::headOfficeOfTheSessionCompanyIsPreselected()
     QVERIFY(m_window->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), selected));
     QCOMPARE(m_window->cmbEmpresa->keyValue().toDouble(), selected);
     QCOMPARE(m_window->pgParametros->currentWidget(), m_window->tbPeriodo);
-    QVERIFY(m_window->btnCopiar->isHidden());
+    QVERIFY(!m_window->btnCopiar->isHidden());
     QVERIFY(m_window->B_Novo->isHidden());
 }
 
@@ -210,6 +213,25 @@ void TestParametrosCusteio::periodListShowsCountsAndFormats()
     QCOMPARE(periods.fieldByName(QStringLiteral("MOD_ABATE")).displayFormat(), QStringLiteral("#,##0.00"));
     QCOMPARE(periods.fieldByName(QStringLiteral("CRITERIO_CIF")).displayFormat(), QStringLiteral("#,##0.00"));
     QCOMPARE(m_window->cxGrid1DBBandedTableView1->bandCount(), 3);
+
+    // The list reads both counts in one go; every row agrees with the
+    // routine other callers ask, open periods included.
+    int openPeriods = 0;
+    for (periods.first(); !periods.eof(); periods.next()) {
+        const QString routine = QStringLiteral("select velqa_cst.pkg_base_custo__qtde_custeio(%1, %2, %3, '%4')");
+        const auto dateArgument = [&periods](const char *field) {
+            const data::Field &f = periods.fieldByName(QLatin1String(field));
+            return f.isNull() ? QStringLiteral("null")
+                              : f.asDateTime().toString(QStringLiteral("'yyyy-MM-dd hh:mm:ss'"));
+        };
+        const QString arguments[] = {periods.fieldByName(QStringLiteral("ID_UNIDADE")).asString(),
+                                     dateArgument("DATA_INICIAL"), dateArgument("DATA_FINAL")};
+        openPeriods += periods.fieldByName(QStringLiteral("DATA_FINAL")).isNull();
+        for (const auto &[kind, field] : {std::pair{"G", "QUANTIDADE_GERADOS"}, std::pair{"F", "QUANTIDADE_FECHADAS"}})
+            QCOMPARE(periods.fieldByName(QLatin1String(field)).asInteger(),
+                     scalar(m_db, routine.arg(arguments[0], arguments[1], arguments[2], QLatin1String(kind))).toInt());
+    }
+    QVERIFY(openPeriods > 0);
 }
 
 void TestParametrosCusteio::periodRules_data()
@@ -296,6 +318,11 @@ void TestParametrosCusteio::periodRules()
     QCOMPARE(endAfter, saved ? newEnd : endBefore);
     QCOMPARE(date(stored(QStringLiteral("select data_inicial from velqa_cst.base_custo where id_base_custo = 224"))),
              openStart);
+    // the list shows the open period as stored, moved or not
+    if (saved) {
+        moveTo(224);
+        QCOMPARE(date(periods.fieldByName(QStringLiteral("DATA_INICIAL")).value()), openStart);
+    }
 }
 
 void TestParametrosCusteio::newRowGetsItsKeyAndPassesWithEmptyEnd()
@@ -390,6 +417,77 @@ void TestParametrosCusteio::lostConnectionDuringSaveWritesNothing()
     // The rollback on the dead connection fails too; the save's own error is the one shown.
     QVERIFY(!m_asked.last().text.isEmpty());
 }
+
+void TestParametrosCusteio::shiftedPeriodKeepsItsNewStart()
+{
+    open(2);
+    data::Query &periods = *m_window->MainTable;
+    TF_ParametrosCusteioUnidadesDetalhe *detail = F_ParametrosCusteioUnidadesDetalhe;
+    detail->MainTable = &periods;
+    moveTo(223);
+    periods.edit();
+    periods.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(QDate(2026, 12, 15), QTime()));
+    QVERIFY(ui::guarded([detail] { detail->Grava(); }));
+
+    // the next edit of the moved period writes its own change, not the old start
+    moveTo(224);
+    periods.edit();
+    periods.fieldByName(QStringLiteral("MOD_ABATE")).setAsFloat(1.25);
+    QVERIFY(ui::guarded([detail] { detail->Grava(); }));
+    QCOMPARE(date(stored(QStringLiteral("select data_inicial from velqa_cst.base_custo where id_base_custo = 224"))),
+             QDate(2026, 12, 16));
+    QCOMPARE(stored(QStringLiteral("select mod_abate from velqa_cst.base_custo where id_base_custo = 224")).toDouble(),
+             1.25);
+}
+
+void TestParametrosCusteio::anotherUsersChange_data()
+{
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("ours");      // the column we edit
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("stored");    // what the row holds afterwards
+
+    const QString row = QStringLiteral("select coalesce(mod_abate::float8::text, '-') || ' ' || coalesce(cif_abate::float8::text, '-')"
+                                       " || ' ' || to_char(data_final, 'DD/MM/YYYY') from velqa_cst.base_custo"
+                                       " where id_base_custo = 223");
+    QTest::newRow("another column survives")
+        << "update velqa_cst.base_custo set mod_abate = 777.77 where id_base_custo = 223" << "CIF_ABATE" << true
+        << row;
+    QTest::newRow("the same column is reported")
+        << "update velqa_cst.base_custo set cif_abate = 555.5 where id_base_custo = 223" << "CIF_ABATE" << false
+        << row;
+    QTest::newRow("a deleted period is reported")
+        << "delete from velqa_cst.base_custo where id_base_custo = 223" << "CIF_ABATE" << false
+        << "select count(*)::text from velqa_cst.base_custo where id_base_custo = 223";
+}
+
+void TestParametrosCusteio::anotherUsersChange()
+{
+    QFETCH(QString, theirs);
+    QFETCH(QString, ours);
+    QFETCH(bool, saved);
+    QFETCH(QString, stored);
+
+    open(2);
+    data::Query &periods = *m_window->MainTable;
+    moveTo(223);
+    exec(m_checker, theirs);
+    const QString before = this->stored(stored).toString();
+    periods.edit();
+    periods.fieldByName(ours).setAsFloat(0.125);
+    TF_ParametrosCusteioUnidadesDetalhe *detail = F_ParametrosCusteioUnidadesDetalhe;
+    detail->MainTable = &periods;
+    QCOMPARE(ui::guarded([detail] { detail->Grava(); }), saved);
+    QVERIFY(!DataModule_Library->Database1->inTransaction());
+    if (saved) {
+        QVERIFY(this->stored(stored).toString().startsWith(QStringLiteral("777.77 0.125")));
+        QCOMPARE(periods.fieldByName(QStringLiteral("MOD_ABATE")).asFloat(), 777.77);   // read back
+        return;
+    }
+    QCOMPARE(this->stored(stored).toString(), before);
+    QCOMPARE(periods.state(), data::Query::State::Edit);
+    QVERIFY(!m_asked.isEmpty());
+    QVERIFY2(m_asked.last().text.contains(QStringLiteral("por outro usuário")), qPrintable(m_asked.last().text));
 
 // The company drop-down driven as a user does, with the mouse and with the
 // keyboard: the period list, the selected company and a later "&Localiza"

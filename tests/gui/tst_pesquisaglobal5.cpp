@@ -10,6 +10,7 @@
 #include "GridColumn.h"
 #include "GridModel.h"
 #include "GridView.h"
+#include "LanguageDispatcher.h"
 #include "Guard.h"
 #include "Query.h"
 #include "TestDatabase.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -282,6 +284,29 @@ private Q_SLOTS:
         QCOMPARE(opens, 0);
         QCOMPARE(rows.mid(0, 3), (QStringList{"EX", "MG", "PR"}));
         QCOMPARE(result, QVariant("Minas Gerais"));
+    }
+
+    // The shared instance the module creates at load builds its widgets on
+    // first use: none before, then in the language active at that moment,
+    // and it works as one built at once.
+    void builtOnFirstUse()
+    {
+        delete dialog;
+        dialog = new TF_PesquisaGlobal5(nullptr, ui::Build::OnFirstUse);
+        QCOMPARE(dialog->objectName(), QStringLiteral("F_PesquisaGlobal5"));
+        QVERIFY(dialog->findChildren<QWidget *>().isEmpty());
+        ui::LanguageDispatcher &languages = *DataModule_Library->siLangDispatcher_Main;
+        languages.setActiveLanguage(ui::LanguageDispatcher::English);
+        const auto portuguese = qScopeGuard([&languages] { languages.setActiveLanguage(ui::LanguageDispatcher::Portuguese); });
+
+        QString caseCaption;
+        const QVariant result = open(regioes, 1, 2, 4, pgWordSearch, [&] {
+            caseCaption = dialog->RadioMaiuscula->text();
+            search("Paraná", dialog->RadioIdentico);
+        });
+        QCOMPARE(caseCaption, QStringLiteral("&Upper case"));
+        QCOMPARE(result, QVariant("PR"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     }
 
     // The search text and the letter case stay from the previous call; the

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 using namespace report;
@@ -164,6 +165,13 @@ void TestPreview::opening()
         QCOMPARE(p.ppViewer1->currentPage(), 1);
         QCOMPARE(p.NumEdit1->text(), QStringLiteral("1"));
         QCOMPARE(p.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        QStyleOptionComboBox zoomBox;
+        zoomBox.initFrom(p.AdrockComboBox1);
+        const QRect zoomText = p.AdrockComboBox1->style()->subControlRect(QStyle::CC_ComboBox, &zoomBox,
+                                                                          QStyle::SC_ComboBoxEditField,
+                                                                          p.AdrockComboBox1);
+        QVERIFY2(zoomText.width() >= p.AdrockComboBox1->fontMetrics().horizontalAdvance(p.AdrockComboBox1->currentText()),
+                 "the zoom list cuts its choice");
         QCOMPARE(p.ppViewer1->zoom(), PageViewer::Zoom::PageWidth);
         QCOMPARE(p.L_Status->text(), QStringLiteral("Página 1 de 5"));
 

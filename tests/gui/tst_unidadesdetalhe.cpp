@@ -109,6 +109,8 @@ private Q_SLOTS:
     void referencePricesGroupedAndExpanded();
     void layoutPageHasOnePage();
     void failedSaveLeavesNoHalfWrittenPeriod();
+    void failedDetailWriteStaysWithTheUser_data();
+    void failedDetailWriteStaysWithTheUser();
 
 private:
     //! Opens the unit-period window on a period of the main window's list.
@@ -717,6 +719,76 @@ void TestUnidadesDetalhe::failedSaveLeavesNoHalfWrittenPeriod()
     QCOMPARE(stored(QStringLiteral("select data_inicial from velqa_cst.base_custo where id_base_custo = 224"))
                  .toDate(),
              QDate(2026, 12, 1));
+}
+
+void TestUnidadesDetalhe::failedDetailWriteStaysWithTheUser_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("new row") << "insert";
+    QTest::newRow("changed row") << "update";
+    QTest::newRow("deleted row") << "delete";
+}
+
+void TestUnidadesDetalhe::failedDetailWriteStaysWithTheUser()
+{
+    QFETCH(QString, kind);
+    const QString markets = QStringLiteral("select count(*) || ':' || coalesce(sum(icms), 0) from velqa_cst.base_custo_mercado"
+                                           " where id_base_custo = 223");
+    QString before;
+    editPeriod(223, [&] {
+        TF_ParametrosCusteioUnidadesDetalhe &w = *m_window;
+        data::Query &q = *w.Q_BaseCustoMercado;
+        double key = 0;
+        if (kind != QLatin1String("insert")) {
+            w.btnOutrosParametrosAddMercado->click();
+            key = q.fieldByName(QStringLiteral("ID_BASE_CUSTO_MERCADO")).asFloat();
+            q.fieldByName(QStringLiteral("ID_MERCADO")).setValue(5.0);
+            q.fieldByName(QStringLiteral("ICMS")).setValue(12.0);
+            q.post();
+        }
+        before = stored(markets).toString();
+        exec(m_checker, QStringLiteral("create function tst_recusa() returns trigger language plpgsql as"
+                                       " $$ begin raise exception 'Mercado recusado pelo teste'; end $$"));
+        exec(m_checker, QStringLiteral("create trigger tst_recusa before insert or update or delete"
+                                       " on velqa_cst.base_custo_mercado for each row execute function tst_recusa()"));
+        if (kind == QLatin1String("insert")) {
+            w.btnOutrosParametrosAddMercado->click();
+            q.fieldByName(QStringLiteral("ID_MERCADO")).setValue(6.0);
+            q.fieldByName(QStringLiteral("ICMS")).setValue(3.0);
+            QVERIFY(!ui::guarded([&q] { q.post(); }));
+        } else if (kind == QLatin1String("update")) {
+            QVERIFY(q.locate(QStringLiteral("ID_BASE_CUSTO_MERCADO"), key));
+            q.edit();
+            q.fieldByName(QStringLiteral("ICMS")).setValue(13.0);
+            QVERIFY(!ui::guarded([&q] { q.post(); }));
+        } else {
+            QVERIFY(q.locate(QStringLiteral("ID_BASE_CUSTO_MERCADO"), key));
+            m_answer = ui::mrYes;
+            w.btnOutrosParametrosExcMercado->click();
+        }
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("Mercado recusado pelo teste")), qPrintable(m_errors.first()));
+        QCOMPARE(stored(markets).toString(), before);
+
+        if (kind == QLatin1String("delete")) {
+            // the row the database still holds is back in the list
+            QVERIFY(q.locate(QStringLiteral("ID_BASE_CUSTO_MERCADO"), key));
+            QCOMPARE(q.state(), data::Query::State::Browse);
+            return;
+        }
+        // the row stays in editing with what the user typed, and leaving asks
+        QCOMPARE(q.state(), kind == QLatin1String("insert") ? data::Query::State::Insert : data::Query::State::Edit);
+        QCOMPARE(q.fieldByName(QStringLiteral("ICMS")).asFloat(), kind == QLatin1String("insert") ? 3.0 : 13.0);
+        m_asked.clear();
+        m_answer = ui::mrCancel;
+        w.B_Sair->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(askedTexts(), QStringList{TF_DetailGrid5::IDS_1()});
+        m_answer = ui::mrNo;
+        w.B_Sair->click();
+        QVERIFY(!w.isVisible());
+    });
+    QCOMPARE(stored(markets).toString(), before);
 }
 
 QTEST_MAIN(TestUnidadesDetalhe)

@@ -89,9 +89,14 @@ QString Dialect::serverDate()
     return QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
+QString Dialect::likeEscapeClause()
+{
+    return QStringLiteral(" ESCAPE ''");
+}
+
 QString Dialect::like(const QString &pattern)
 {
-    return QLatin1String("LIKE ") + pattern + QLatin1String(" ESCAPE ''");
+    return QLatin1String("LIKE ") + pattern + likeEscapeClause();
 }
 
 QString Dialect::rewrite(const QString &statement)

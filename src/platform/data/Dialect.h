@@ -38,6 +38,10 @@ public:
     static QString nextValue(const QString &sequence);
     //! Expression for the server's current date and time, whole seconds.
     static QString serverDate();
+    //! What follows a LIKE pattern so that only '%' and '_' are special, as
+    //! in Oracle: PostgreSQL takes a backslash as the escape character unless
+    //! told otherwise. Begins with a blank.
+    static QString likeEscapeClause();
     //! The LIKE comparison with a pattern (a parameter marker such as
     //! ":valor"): "LIKE :valor ESCAPE ''". Only '%' and '_' are wildcards;
     //! a backslash is an ordinary character, as in Oracle (PostgreSQL

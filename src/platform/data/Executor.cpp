@@ -8,12 +8,108 @@
 #include "StatementParams.h"
 #include "TransactionGuard.h"
 
+#include "RowBuffer.h"
+
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <libpq-fe.h>
 #include <memory>
 #include <vector>
 
 namespace data {
 namespace {
+
+using Conversion = SelectResult::Conversion;
+
+FieldType fieldType(int metaType, Conversion &conversion)
+{
+    conversion = Conversion::None;
+    switch (metaType) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        conversion = Conversion::ToDouble;
+        return FieldType::Float;
+    case QMetaType::QDate:
+        conversion = Conversion::DateToDateTime;
+        return FieldType::DateTime;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QString:
+        conversion = Conversion::EmptyTextToNull;
+        return FieldType::String;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+void convertValue(QVariant &value, Conversion conversion)
+{
+    switch (conversion) {
+    case Conversion::None:
+        break;
+    case Conversion::ToDouble:
+        value = value.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(value.toDouble());
+        break;
+    case Conversion::DateToDateTime:
+        value = value.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(value.toDate().startOfDay());
+        break;
+    case Conversion::EmptyTextToNull:
+        // the database the windows were written for knows no empty text
+        if (!value.isNull() && static_cast<const QString *>(value.constData())->isEmpty())
+            value = QVariant(QMetaType::fromType<QString>());
+        break;
+    }
+}
+
+// Whether the rows of a PostgreSQL query can be read straight from libpq's
+// results: texts in UTF-8, as the driver itself reads them.
+bool readsDirectly(const QSqlQuery &query)
+{
+    const QVariant connection = query.driver()->handle();
+    // the driver hands its handles out under their C struct names
+    if (qstrcmp(connection.typeName(), "pg_conn*") != 0)
+        return false;
+    const auto *conn = *static_cast<PGconn *const *>(connection.constData());
+    return conn && PQclientEncoding(conn) == pg_char_to_encoding("UTF8");
+}
+
+// The libpq result holding the query's current row, and that row's index in
+// it: the whole result, or one row of a result read row by row.
+std::pair<const PGresult *, int> directRow(const QSqlQuery &query)
+{
+    const QVariant handle = query.result()->handle();
+    if (qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return {nullptr, 0};
+    const auto *result = *static_cast<PGresult *const *>(handle.constData());
+    if (!result || (PQresultStatus(result) != PGRES_SINGLE_TUPLE && PQresultStatus(result) != PGRES_TUPLES_OK))
+        return {nullptr, 0};
+    const int rows = PQntuples(result);
+    const int row = query.at() < rows ? query.at() : 0;
+    return row < rows ? std::pair{result, row} : std::pair<const PGresult *, int>{nullptr, 0};
+}
+
+
+// Unquoted names come back in lower case; they are shown in upper case, as
+// the windows name them. Quoted aliases keep their spelling.
+QString presentedName(const QString &name)
+{
+    return name == name.toLower() && name != name.toUpper() ? name.toUpper() : name;
+}
+
 
 // Comments play no part in running a statement, and the driver's own scan
 // for placeholders does not know them: an apostrophe in a comment would
@@ -92,7 +188,46 @@ bool changesRows(const QString &statement)
 
 } // namespace
 
-QSqlQuery Executor::select(Database &db, const QString &sql, const ParamLookup &params)
+SelectResult::SelectResult(QSqlQuery query)
+    : m_query(std::move(query))
+{
+    const QSqlRecord record = m_query.record();
+    const int count = record.count();
+    m_conversions.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QSqlField field = record.field(i);
+        Column column;
+        column.type = fieldType(field.metaType().id(), m_conversions[size_t(i)]);
+        column.name = presentedName(field.name());
+        column.size = column.type == FieldType::String ? std::max(0, field.length()) : 0;
+        m_columns.push_back(std::move(column));
+    }
+    m_direct = readsDirectly(m_query);
+}
+
+bool SelectResult::readRow(RowBuffer &rows)
+{
+    if (!m_query.next()) {
+        if (m_query.lastError().isValid())
+            throw DatabaseError::fromSqlError(m_query.lastError());
+        return false;
+    }
+    const auto [pg, at] = m_direct ? directRow(m_query) : std::pair<const PGresult *, int>{nullptr, 0};
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (pg && m_columns[i].type == FieldType::String) {
+            const int c = int(i);
+            rows.appendUtf8(PQgetisnull(pg, at, c) ? QByteArrayView()
+                                                   : QByteArrayView(PQgetvalue(pg, at, c), PQgetlength(pg, at, c)));
+            continue;
+        }
+        QVariant value = m_query.value(int(i));
+        convertValue(value, m_conversions[i]);
+        rows.appendValue(value);
+    }
+    return true;
+}
+
+SelectResult Executor::select(Database &db, const QString &sql, const ParamLookup &params)
 {
     const QList<Dialect::Step> steps = Dialect::translate(sql);
     if (steps.size() != 1 || steps[0].kind != Dialect::Step::Kind::Statement || Dialect::isBlock(sql))
@@ -100,7 +235,7 @@ QSqlQuery Executor::select(Database &db, const QString &sql, const ParamLookup &
     QSqlQuery query = run(db, steps[0].text, params, true);
     if (!query.isSelect())
         throw DatabaseError(QStringLiteral("A instrução não retorna registros"));
-    return query;
+    return SelectResult(std::move(query));
 }
 
 int Executor::execute(Database &db, const QString &sql, const ParamLookup &params)

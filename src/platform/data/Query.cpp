@@ -5,107 +5,16 @@
 #include "DatabaseError.h"
 #include "Executor.h"
 #include "StatementParams.h"
+#include "RowBuffer.h"
 #include "TransactionGuard.h"
 #include "UpdateSql.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <algorithm>
-#include <libpq-fe.h>
+#include <optional>
+#include <utility>
 
 namespace data {
 namespace {
-
-// How a value read from the driver becomes the value the windows see.
-enum class Conversion { None, ToDouble, DateToDateTime, EmptyTextToNull };
-
-FieldType fieldType(int metaType, Conversion &conversion)
-{
-    conversion = Conversion::None;
-    switch (metaType) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        conversion = Conversion::ToDouble;
-        return FieldType::Float;
-    case QMetaType::QDate:
-        conversion = Conversion::DateToDateTime;
-        return FieldType::DateTime;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QString:
-        conversion = Conversion::EmptyTextToNull;
-        return FieldType::String;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-void convertValue(QVariant &value, Conversion conversion)
-{
-    switch (conversion) {
-    case Conversion::None:
-        break;
-    case Conversion::ToDouble:
-        value = value.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(value.toDouble());
-        break;
-    case Conversion::DateToDateTime:
-        value = value.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(value.toDate().startOfDay());
-        break;
-    case Conversion::EmptyTextToNull:
-        // the database the windows were written for knows no empty text
-        if (!value.isNull() && static_cast<const QString *>(value.constData())->isEmpty())
-            value = QVariant(QMetaType::fromType<QString>());
-        break;
-    }
-}
-
-// Whether the rows of a PostgreSQL query can be read straight from libpq's
-// results: texts in UTF-8, as the driver itself reads them.
-bool readsDirectly(const QSqlQuery &query)
-{
-    const QVariant connection = query.driver()->handle();
-    // the driver hands its handles out under their C struct names
-    if (qstrcmp(connection.typeName(), "pg_conn*") != 0)
-        return false;
-    const auto *conn = *static_cast<PGconn *const *>(connection.constData());
-    return conn && PQclientEncoding(conn) == pg_char_to_encoding("UTF8");
-}
-
-// The libpq result holding the query's current row, and that row's index in
-// it: the whole result, or one row of a result read row by row.
-std::pair<const PGresult *, int> directRow(const QSqlQuery &query)
-{
-    const QVariant handle = query.result()->handle();
-    if (qstrcmp(handle.typeName(), "pg_result*") != 0)
-        return {nullptr, 0};
-    const auto *result = *static_cast<PGresult *const *>(handle.constData());
-    if (!result || PQresultStatus(result) != PGRES_SINGLE_TUPLE && PQresultStatus(result) != PGRES_TUPLES_OK)
-        return {nullptr, 0};
-    const int rows = PQntuples(result);
-    const int row = query.at() < rows ? query.at() : 0;
-    return row < rows ? std::pair{result, row} : std::pair<const PGresult *, int>{nullptr, 0};
-}
-
-// Unquoted names come back in lower case; they are shown in upper case, as
-// the windows name them. Quoted aliases keep their spelling.
-QString presentedName(const QString &name)
-{
-    return name == name.toLower() && name != name.toUpper() ? name.toUpper() : name;
-}
 
 bool matches(const QVariant &cell, const QVariant &target, FieldType type, Query::LocateOptions options)
 {
@@ -227,42 +136,18 @@ void Query::open()
     Database &db = database();
     fire(beforeOpen);
     try {
-        QSqlQuery result = Executor::select(db, sqlText(), [this](const QString &name) { return findParam(name); });
-        const QSqlRecord record = result.record();
-        const int columns = record.count();
-        std::vector<Conversion> conversions(static_cast<size_t>(columns));
+        SelectResult result = Executor::select(db, sqlText(), [this](const QString &name) { return findParam(name); });
         std::vector<FieldType> types;
-        for (int i = 0; i < columns; ++i) {
-            const QSqlField column = record.field(i);
-            const FieldType type = fieldType(column.metaType().id(), conversions[size_t(i)]);
-            QString name = presentedName(column.name());
+        for (const SelectResult::Column &column : result.columns()) {
+            QString name = column.name;
             for (int n = 1; findField(name); ++n)   // a repeated name gets a suffix
-                name = presentedName(column.name()) + QLatin1Char('_') + QString::number(n);
-            const int size = type == FieldType::String ? std::max(0, column.length()) : 0;
-            m_fields.push_back(std::make_unique<Field>(this, i, name, type, size));
-            types.push_back(type);
+                name = column.name + QLatin1Char('_') + QString::number(n);
+            m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name, column.type, column.size));
+            types.push_back(column.type);
         }
         m_rows = RowBuffer(types);
-        // Texts are copied as the server sent them when the result can be
-        // read directly; everything else goes through the driver's values.
-        const bool direct = readsDirectly(result);
-        while (result.next()) {
-            const auto [pg, at] = direct ? directRow(result) : std::pair<const PGresult *, int>{nullptr, 0};
-            for (int i = 0; i < columns; ++i) {
-                if (pg && types[size_t(i)] == FieldType::String) {
-                    m_rows.appendUtf8(PQgetisnull(pg, at, i)
-                                          ? QByteArrayView()
-                                          : QByteArrayView(PQgetvalue(pg, at, i), PQgetlength(pg, at, i)));
-                    continue;
-                }
-                QVariant value = result.value(i);
-                convertValue(value, conversions[size_t(i)]);
-                m_rows.appendValue(value);
-            }
+        while (result.readRow(m_rows))
             m_rowIds.push_back(m_nextRowId++);
-        }
-        if (result.lastError().isValid())
-            throw DatabaseError::fromSqlError(result.lastError());
     } catch (...) {
         closeRows();
         throw;
@@ -305,6 +190,7 @@ void Query::closeRows()
     m_fieldModified.clear();
     m_modified = false;
     m_changes.clear();
+    m_touched.clear();
     m_history.clear();
     setState(State::Inactive);
 }
@@ -777,8 +663,144 @@ void Query::applyUpdates()
 
 void Query::commitUpdates()
 {
+    QVariantList keys = std::exchange(m_touched, {});
+    const int key = keyColumn();
+    if (key >= 0) {
+        for (const Change &change : m_changes) {
+            if (change.kind == Change::Kind::Deleted)
+                continue;
+            if (const int row = rowIndexOf(change.rowId); row >= 0)
+                keys.push_back(value(row, key));
+        }
+    }
     m_changes.clear();
     m_history.clear();
+    if (key < 0)
+        return;
+    for (const QVariant &k : std::as_const(keys)) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (row != m_current || m_state == State::Browse) {
+                if (!value(row, key).isNull() && value(row, key) == k) {
+                    refreshRow(row);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void Query::applyAndCommitUpdates()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    if (m_changes.empty())
+        return;
+    try {
+        applyUpdates();
+    } catch (...) {
+        const Change last = m_changes.back();
+        const int row = rowIndexOf(last.rowId);
+        const std::vector<QVariant> values = row >= 0 ? rowValues(row) : std::vector<QVariant>{};
+        int position = row;
+        for (const Undo &undo : m_history) {
+            if (undo.rowId == last.rowId && undo.kind == Undo::Kind::RowInserted)
+                position = undo.position;
+        }
+        cancelUpdates();
+        reopenChange(last, values, position);
+        throw;
+    }
+    commitUpdates();
+}
+
+void Query::reopenChange(const Change &change, const std::vector<QVariant> &values, int position)
+{
+    if (change.kind == Change::Kind::Deleted)
+        return;   // cancelUpdates() brought it back
+    disableControls();
+    if (change.kind == Change::Kind::Inserted) {
+        position = std::clamp(position, 0, rowCount());
+        insertRowAt(position, change.rowId, values.data());
+        m_current = position;
+        endEdit();
+        m_modified = true;
+        m_state = State::Insert;
+    } else {
+        const int row = rowIndexOf(change.rowId);
+        if (row < 0) {
+            enableControls();
+            return;
+        }
+        m_current = row;
+        endEdit();
+        m_editSaved = rowValues(row);
+        m_rows.setRow(row, values);
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const bool changed = !(values[i].isNull() && m_editSaved[i].isNull()) && values[i] != m_editSaved[i];
+            m_fieldModified[i] = changed;
+            m_modified = m_modified || changed;
+        }
+        m_state = State::Edit;
+    }
+    m_eof = m_bof = false;
+    enableControls();
+    notify(&DataSource::stateChanged, m_state);
+    notify(&DataSource::currentChanged, m_current);
+}
+
+void Query::touchRow(const QVariant &key)
+{
+    if (!key.isNull())
+        m_touched.push_back(key);
+}
+
+int Query::keyColumn() const
+{
+    if (!m_updateObject || !m_updateObject->writesTable())
+        return -1;
+    return fieldIndex(m_updateObject->key());
+}
+
+bool Query::refreshRow(int row)
+{
+    const int key = keyColumn();
+    if (!isActive() || key < 0 || row < 0 || row >= rowCount())
+        return false;
+    // the statement's own columns and joins, narrowed to the row's key
+    const QString keyParam = QStringLiteral("VELQA_ROW_KEY__");
+    const QString text = QStringLiteral("select * from (\n") + sqlText() + QStringLiteral("\n) velqa_row where ")
+        + m_updateObject->key() + QStringLiteral(" = :") + keyParam;
+    Param keyValue(keyParam);
+    keyValue.setDataType(field(key).dataType() == FieldType::Float ? ParamType::Float : ParamType::Unknown);
+    keyValue.setValue(value(row, key));
+    std::vector<FieldType> types;
+    for (const auto &f : m_fields)
+        types.push_back(f->dataType());
+    RowBuffer fresh(types);
+    bool found = false;
+    {
+        // a failure here must not spoil a transaction the caller goes on with
+        std::optional<TransactionGuard> savepoint;
+        if (m_openOn->inTransaction())
+            savepoint.emplace(*m_openOn);
+        SelectResult result = Executor::select(*m_openOn, text, [&](const QString &name) -> const Param * {
+            return name.compare(keyParam, Qt::CaseInsensitive) == 0 ? &keyValue : findParam(name);
+        });
+        if (result.columns().size() != m_fields.size())
+            return false;
+        found = result.readRow(fresh);
+        if (found && result.readRow(fresh))
+            found = false;   // the key does not single the row out
+        while (result.readRow(fresh)) {
+        }
+        if (savepoint)
+            savepoint->commit();
+    }
+    if (!found)
+        return false;
+    restoreRow(row, fresh.row(0));
+    return true;
 }
 
 void Query::cancelUpdates()
@@ -804,6 +826,7 @@ void Query::cancelUpdates()
     }
     m_changes.clear();
     m_history.clear();
+    m_touched.clear();
     m_current = isEmpty() ? -1 : std::clamp(m_current, 0, rowCount() - 1);
     updateEdges();
     enableControls();

@@ -150,8 +150,24 @@ public:
     //! row or more than one is an error. The cache is kept as it was (on
     //! failure as on success) until commitUpdates() or cancelUpdates().
     void applyUpdates();
-    //! Forgets the cache: the buffered rows become the stored state.
+    //! Forgets the cache: the buffered rows become the stored state. Rows the
+    //! cache inserted or modified, and rows marked with touchRow(), are read
+    //! again from the database (when the update object writes a table), so
+    //! that they show what is stored, values the server computed included.
     void commitUpdates();
+    //! applyUpdates() then commitUpdates(), for rows written the moment they
+    //! are posted or deleted. When the write fails, the buffer shows the
+    //! stored state again, except that a posted row goes back into editing
+    //! with the values the user gave; the error propagates.
+    void applyAndCommitUpdates();
+    //! Marks a row (by the update object's key) that the save under way
+    //! changes by other means; commitUpdates() reads it again, cancelUpdates()
+    //! forgets the mark.
+    void touchRow(const QVariant &key);
+    //! Reads a buffered row again from the database by the update object's
+    //! key, through the query's own statement. Returns false, leaving the row
+    //! as it was, when the statement no longer selects it.
+    bool refreshRow(int row);
     //! Undoes every cached change: deleted rows come back, edited rows get
     //! their old values, inserted rows go.
     void cancelUpdates();
@@ -214,6 +230,9 @@ private:
     QVariant oldFieldValue(int column) const;
     bool isFieldModified(int column) const;
     void closeRows();
+    //! Puts the row of a change whose write failed back into editing.
+    void reopenChange(const Change &change, const std::vector<QVariant> &values, int position);
+    int keyColumn() const;
     std::vector<QVariant> rowValues(int row) const;
     void addSource(DataSource *source);
     void removeSource(DataSource *source);
@@ -248,6 +267,7 @@ private:
     bool m_cachedUpdates = false;
     UpdateSql *m_updateObject = nullptr;
     std::vector<Change> m_changes;       // in order of first change
+    QVariantList m_touched;              // keys of rows a save changes by other means
     std::vector<Undo> m_history;
 
     QList<DataSource *> m_sources;

@@ -4,48 +4,68 @@
 
 namespace data {
 
-TransactionGuard::TransactionGuard(Database &database)
+TransactionGuard::TransactionGuard(Database &database, Mode mode)
     : m_db(database)
 {
-    if (m_db.inTransaction()) {
+    if (!m_db.inTransaction()) {
+        m_db.startTransaction();
+        m_role = Role::Owner;
+    } else if (mode == Mode::Join) {
+        m_role = Role::Joined;
+    } else {
         const QString name = m_db.newSavepointName();
         m_db.execute(QStringLiteral("SAVEPOINT ") + name);
         m_savepoint = name;
-    } else {
-        m_db.startTransaction();
+        m_role = Role::Savepoint;
     }
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (m_done)
-        return;
-    try {
-        rollback();
-    } catch (...) {
-        // the error that brought us here is the one worth reporting
-    }
+    // a joined transaction that was not committed is its owner's to undo
+    if (!m_done && m_role != Role::Joined)
+        rollbackQuietly();
 }
 
 void TransactionGuard::commit()
 {
     m_done = true;
-    if (m_savepoint.isEmpty())
+    switch (m_role) {
+    case Role::Owner:
         m_db.commit();
-    else
+        break;
+    case Role::Savepoint:
         m_db.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+        break;
+    case Role::Joined:
+        break;
+    }
 }
 
 void TransactionGuard::rollback()
 {
     m_done = true;
-    if (m_savepoint.isEmpty()) {
-        if (m_db.inTransaction())
-            m_db.rollback();
-    } else if (m_db.inTransaction()) {
+    if (!m_db.inTransaction())
+        return;
+    switch (m_role) {
+    case Role::Owner:
+    case Role::Joined:
+        m_db.rollback();
+        break;
+    case Role::Savepoint:
         m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
         m_db.dropFailed();
         m_db.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+        break;
+    }
+}
+
+void TransactionGuard::rollbackQuietly() noexcept
+{
+    try {
+        rollback();
+    } catch (...) {
+        // the failure that brought us here is the one worth reporting
     }
 }
 

@@ -24,7 +24,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <numeric>
 #include <stdexcept>
+#include <vector>
 
 namespace ui {
 
@@ -273,6 +276,7 @@ void DataGrid::relayout()
         for (GridColumn *column : std::as_const(m_columns))
             footer = footer || column->footerSummary() != GridColumn::Summary::None;
         m_footer->setVisible(footer);
+        static_cast<GridHeader *>(header)->updateLines();
         header->viewport()->update();
         m_bandHeader->update();
         m_footer->update();
@@ -317,25 +321,113 @@ void DataGrid::setAutoWidth(bool on)
     relayout();
 }
 
+// Auto width: the columns fill the viewport in proportion to their own
+// widths, except that none gets less than the room of its caption (on one
+// line, or wrapped onto two when one line each does not fit) and a band's
+// columns together not less than the band's caption; a column held at its
+// caption's room gives up its share to the others; number and code columns
+// keep the room of their values too. Only when that room is more than the
+// grid has do the columns overflow, behind a horizontal scroll bar.
 void DataGrid::applyAutoWidth()
 {
     const QList<GridColumn *> visible = visibleColumns();
     const int available = m_view->viewport()->width();
-    int total = 0;
-    for (GridColumn *column : visible)
-        total += qMax(1, column->width());
     if (visible.isEmpty() || available <= 0)
         return;
+    const qsizetype n = visible.size();
+    const QFontMetricsF metrics(m_styles.header.font.value_or(m_view->header()->font()));
+    std::vector<double> weight(static_cast<size_t>(n)), room(static_cast<size_t>(n)), values(static_cast<size_t>(n));
+    // Numbers and codes are never cut: their columns keep the room of the
+    // widest value of the first rows, a button column its button's too.
+    const QFontMetricsF valueMetrics(m_styles.content.font.value_or(m_view->font()));
+    const data::Query *rows = query();
+    const int sample = rows && rows->isActive() ? qMin(rows->rowCount(), 100) : 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        GridColumn *column = visible[i];
+        const bool button = column->editor() == GridColumn::Editor::Button;
+        if (!button && !(column->alignment() & Qt::AlignRight))
+            continue;
+        qreal widest = 0;
+        for (int record = 0; record < sample; ++record)
+            widest = qMax(widest, valueMetrics.horizontalAdvance(m_model->displayText(record, column)));
+        // GridDelegate keeps 3 px each side, and 18 px and 3 more for the button.
+        if (widest > 0)
+            values[size_t(i)] = std::ceil(widest) + 6 + (button ? 18 + 3 : 0);
+    }
+    // A grouped grid indents its first column by a step per level.
+    if (m_model->isGrouped() && values[0] > 0) {
+        int levels = 0;
+        for (const GridColumn *column : std::as_const(m_columns))
+            levels += column->groupIndex() >= 0;
+        values[0] += m_view->indentation() * levels;
+    }
+    // Captions on one line when they all fit so, else wrapped onto two.
+    for (const int lines : {1, int(GridHeader::MaxLines)}) {
+        double floors = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            GridColumn *column = visible[i];
+            weight[size_t(i)] = qMax(1, column->width());
+            room[size_t(i)] = qMax(values[size_t(i)],
+                                   double(GridHeader::captionWidth(metrics, column->caption(), lines)
+                                          + GridHeader::captionMargin(column->sortOrder() != GridColumn::Sort::None)));
+            floors += room[size_t(i)];
+        }
+        if (floors <= available)
+            break;
+    }
+    for (int band = 0; band < m_bands.size(); ++band) {
+        // GridBandHeader draws the caption 2 px in from each side.
+        const double needed = m_bands[band].isEmpty() ? 0 : metrics.horizontalAdvance(m_bands[band]) + 6;
+        double have = 0, weights = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            if (visible[i]->band() == band) {
+                have += room[size_t(i)];
+                weights += weight[size_t(i)];
+            }
+        if (have < needed && weights > 0)
+            for (qsizetype i = 0; i < n; ++i)
+                if (visible[i]->band() == band)
+                    room[size_t(i)] += (needed - have) * weight[size_t(i)] / weights;
+    }
+
+    std::vector<double> share(static_cast<size_t>(n));
+    const double floors = std::accumulate(room.begin(), room.end(), 0.0);
+    if (floors >= available) {
+        // Too narrow for them all: each keeps its room, the scroll bar shows the rest.
+        share = room;
+    } else {
+        std::vector<bool> held(static_cast<size_t>(n), false);
+        double rest = available;
+        for (bool changed = true; changed;) {
+            changed = false;
+            double weights = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!held[size_t(i)])
+                    weights += weight[size_t(i)];
+            for (qsizetype i = 0; i < n; ++i) {
+                if (held[size_t(i)])
+                    continue;
+                share[size_t(i)] = weight[size_t(i)] * rest / weights;
+                if (share[size_t(i)] < room[size_t(i)]) {
+                    held[size_t(i)] = true;
+                    share[size_t(i)] = room[size_t(i)];
+                    rest -= room[size_t(i)];
+                    changed = true;
+                }
+            }
+        }
+    }
+
     // Each column ends where its share of the running total ends, so the
     // rounding is spread over the columns instead of piling up in the last.
     QHeaderView *header = m_view->header();
     const QScopedValueRollback fitting(m_fittingWidth, true);
-    qint64 cumulative = 0;
+    double cumulative = 0;
     int edge = 0;
-    for (GridColumn *column : visible) {
-        cumulative += qMax(1, column->width());
-        const int next = int((cumulative * available + total / 2) / total);
-        header->resizeSection(column->index(), qMax(next - edge, header->minimumSectionSize()));
+    for (qsizetype i = 0; i < n; ++i) {
+        cumulative += share[size_t(i)];
+        const int next = int(std::lround(cumulative));
+        header->resizeSection(visible[i]->index(), qMax(next - edge, header->minimumSectionSize()));
         edge = next;
     }
 }
@@ -372,6 +464,7 @@ void DataGrid::setStyles(const GridStyleSheet &sheet)
 void DataGrid::fullExpand()
 {
     m_view->expandAll();
+    reveal(m_view->currentIndex());
 }
 
 void DataGrid::fullCollapse()
@@ -462,7 +555,21 @@ void DataGrid::syncFromQuery(int record)
     if (!target.isValid() || (m_model->record(current) == record && current.parent() == target.parent()))
         return;
     m_view->setCurrentQuietly(target);
-    m_view->scrollTo(target);
+    reveal(target);
+}
+
+// A record shows with its group headings above it whenever they fit in the
+// view together.
+void DataGrid::reveal(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    QModelIndex top = index;
+    while (top.parent().isValid())
+        top = top.parent();
+    if (top != index)
+        m_view->scrollTo(top, QAbstractItemView::EnsureVisible);
+    m_view->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void DataGrid::afterReset()

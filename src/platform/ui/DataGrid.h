@@ -159,6 +159,7 @@ private:
     void applyAutoWidth();
     void syncToQuery(const QModelIndex &current, const QModelIndex &previous);
     void syncFromQuery(int record);
+    void reveal(const QModelIndex &index);
     void afterReset();
     void titleClick(int section);
     bool commitEditor();

@@ -1,5 +1,5 @@
 #pragma once
-// The file-open dialog of the module, replaceable by a function in tests.
+// The file dialogs of the module (open and save), replaceable by a function in tests.
 
 #include <QString>
 #include <functional>
@@ -14,12 +14,19 @@ public:
         QString caption;
         QString directory;
         QString filter;
+        //! True for a save dialog.
+        bool save = false;
     };
     //! Returns the chosen path, or an empty text when the user cancels.
     using Answerer = std::function<QString(const Request &)>;
 
     static QString getOpenFileName(QWidget *parent, const QString &caption,
                                    const QString &directory = {}, const QString &filter = {});
+
+    //! Asks for a file to write; the filter the user chose goes to
+    //! selectedFilter when given. An empty text when the user cancels.
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory = {},
+                                   const QString &filter = {}, QString *selectedFilter = nullptr);
 
     //! Replaces the dialog (an empty function restores it); returns the previous one.
     static Answerer setAnswerer(Answerer answerer);

@@ -129,6 +129,10 @@ void GridView::resizeEvent(QResizeEvent *event)
     QTreeView::resizeEvent(event);
     if (m_grid->autoWidth())
         m_grid->applyAutoWidth();
+    // A grid scrolled while its page was hidden (and its view tiny) shows the
+    // current row with its group headings once it gets its real height.
+    if (event->size().height() != event->oldSize().height() && m_grid->model()->isGrouped())
+        m_grid->reveal(currentIndex());
 }
 
 bool GridView::event(QEvent *event)

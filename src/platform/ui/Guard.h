@@ -7,6 +7,7 @@
 
 #include "Abort.h"
 
+#include <QObject>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -40,6 +41,14 @@ bool guarded(Handler &&handler) noexcept
         reportError(std::runtime_error("Unknown error"));
     }
     return false;
+}
+
+//! Connects a signal to a member function of the receiver that runs inside
+//! guarded(); the signal's arguments are not passed on.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
+{
+    return QObject::connect(sender, signal, receiver, [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
 }
 
 //! First statement of the destructor of a window or grid: no handler of

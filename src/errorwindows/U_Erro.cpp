@@ -163,11 +163,20 @@ QPixmap messageIcon(QSize size, qreal ratio)
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
+TF_Erro::TF_Erro(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_Erro::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -240,9 +249,16 @@ void TF_Erro::retranslateUi()
     Fechar1->setText(tr("Fechar"));
 }
 
+void TF_Erro::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}
+
 void TF_Erro::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
@@ -250,6 +266,7 @@ void TF_Erro::changeEvent(QEvent *event)
 void TF_Erro::Translate(QObject *Sender, const std::exception &E)
 {
     Q_UNUSED(Sender);
+    ensureBuilt();
     const QString message = messageOf(E);
     if (message.contains(QLatin1String("CTB_ONLINE"))) {
         processAccountingInconsistencies();

@@ -67,7 +67,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     B_Imprime = makeToolButton(QStringLiteral("B_Imprime"), QString(), templateparts::printerIcon(), QString(), ToolBar1);
     ToolBar1->addWidget(B_Imprime);
-    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_ImprimeClick(); }); });
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     Q_Inconsistencia = new data::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
@@ -183,19 +183,23 @@ void TF_ProcessarContabilizacaoInconsistencia::buildRelatorio()
     header.add(Element::label({15.6, 25.4, 0, 0}, QString(), heading)).name = QStringLiteral("pplbPeriodo");
     header.add(Element::hLine(0, 32.8));
     header.add(Element::hLine(0, 37.3));
-    const struct { qreal x; qreal width; const char *caption; } columns[] = {
-        {0.8, 12.2, "Empresa"}, {13.2, 26.8, "Data"}, {40.2, 9.0, "Chave"},
-        {49.5, 36.8, "Espécie"}, {86.5, 21.3, "Documento"}, {108.0, 85.5, "Descrição"},
+    // The classic positions, except where texts ran into each other: the date
+    // starts a little further right, the key's heading stands over its
+    // right-aligned numbers, and the kind keeps clear of the key.
+    const struct { qreal x; qreal width; const char *caption; Qt::Alignment align; } columns[] = {
+        {0.8, 12.2, "Empresa", Qt::AlignLeft}, {14.8, 16.0, "Data", Qt::AlignLeft},
+        {31.0, 17.4, "Chave", Qt::AlignRight}, {51.0, 35.0, "Espécie", Qt::AlignLeft},
+        {86.5, 21.3, "Documento", Qt::AlignLeft}, {108.0, 85.5, "Descrição", Qt::AlignLeft},
     };
     for (const auto &c : columns)
-        header.add(Element::label({c.x, 33.4, c.width, 0}, QString::fromUtf8(c.caption), small));
+        header.add(Element::label({c.x, 33.4, c.width, 0}, QString::fromUtf8(c.caption), small, c.align));
 
     Band &detail = Relatorio.band(Band::Kind::Detail);
     detail.height = 3.7;
     detail.add(Element::field({0.5, 0.2, 11.1, 0}, QStringLiteral("CODIGO_EMPRESA"), small, Qt::AlignRight));
-    detail.add(Element::field({13.2, 0.2, 17.0, 0}, QStringLiteral("DATA"), small));
+    detail.add(Element::field({14.8, 0.2, 16.0, 0}, QStringLiteral("DATA"), small));
     detail.add(Element::field({31.0, 0.2, 17.4, 0}, QStringLiteral("CHAVE"), small, Qt::AlignRight));
-    detail.add(Element::field({49.2, 0.2, 36.0, 0}, QStringLiteral("ESPECIE"), small));
+    detail.add(Element::field({51.0, 0.2, 35.0, 0}, QStringLiteral("ESPECIE"), small));
     detail.add(Element::field({86.5, 0.2, 20.6, 0}, QStringLiteral("DOCUMENTO"), small));
     Element &description = detail.add(Element::field({108.0, 0.2, 85.5, 0}, QStringLiteral("DESCRICAO_ERRO"), small));
     description.wordWrap = true;

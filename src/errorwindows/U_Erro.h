@@ -4,6 +4,8 @@
 // errors of the online accounting ("CTB_ONLINE") list the accounting
 // inconsistencies instead.
 
+#include "LazyBuild.h"
+
 #include <QDialog>
 
 #include <exception>
@@ -17,7 +19,12 @@ class QToolButton;
 class TF_Erro : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_Erro(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the widgets are built by the first
+    //! Translate() or showing (see LazyBuild.h).
+    explicit TF_Erro(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
+    //! Builds the widgets unless they are built already.
+    void ensureBuilt();
+    void setVisible(bool visible) override;
     ~TF_Erro() override;
 
     QLabel *Image1;
@@ -50,6 +57,7 @@ private:
     void processAccountingInconsistencies();
 
     QString sMensagemTecnica;
+    bool m_built = false;
 };
 
 //! The shared instance, created when the module loads and freed by LibExit.

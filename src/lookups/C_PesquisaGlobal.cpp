@@ -1,0 +1,353 @@
+#include "C_PesquisaGlobal.h"
+
+#include "Abort.h"
+#include "C_Form5.h"
+#include "CursorGuard.h"
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "Field.h"
+#include "GridColumn.h"
+#include "Guard.h"
+#include "LookupStatement.h"
+#include "MessageBox.h"
+#include "Param.h"
+#include "Query.h"
+#include "StatementMarkers.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    resize(426, 336);
+
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+    ToolBar2 = new QToolBar(Panel_ToolBar);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    ToolBar2->setIconSize(QSize(12, 12));
+    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    const auto button = [this](const char *name, QStyle::StandardPixmap icon) {
+        QToolButton *b =
+            TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar2);
+        ToolBar2->addWidget(b);
+        return b;
+    };
+    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
+    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
+    B_Tabela = new QToolButton(ToolBar2);
+    B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
+    B_Tabela->hide();
+    auto *bar = new QVBoxLayout(Panel_ToolBar);
+    bar->setContentsMargins(0, 5, 0, 0);
+    bar->addWidget(ToolBar2);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(62);
+    Label1 = new QLabel(Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 4, 100, 16);
+    RadioButton1 = new QRadioButton(Panel1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(110, 4, 90, 17);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(Panel1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setGeometry(200, 4, 100, 17);
+    RadioButton3 = new QRadioButton(Panel1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setGeometry(300, 4, 110, 17);
+    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setGeometry(8, 30, 311, 22);
+    B_Pesquisa = new QPushButton(Panel1);
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setGeometry(326, 29, 90, 24);
+
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->afterOpen = [this](data::Query &) { buildColumns(); };
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setLocalSorting(false);
+    ui::GridStyleSheet styles = DBGrid1->styles();
+    QFont titles = styles.header.font.value_or(DBGrid1->font());
+    titles.setBold(true);
+    styles.header.font = titles;
+    DBGrid1->setStyles(styles);
+    DBGrid1->setDataSource(DataSource1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QString());
+    OK1->setObjectName(QStringLiteral("OK1"));
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = PopupMenu1->addAction(QString());
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    addActions({Pesquisar1, OK1, Cancela1});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Pesquisar2 = PopupMenu2->addAction(QString());
+    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
+    Pesquisar2->setShortcut(Qt::Key_Return);
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+    Word_Search->installEventFilter(this);
+
+    const auto on = [this](auto *sender, auto signal, void (TF_PesquisaGlobal::*handler)()) {
+        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+    };
+    on(B_OK, &QToolButton::clicked, &TF_PesquisaGlobal::B_OKClick);
+    on(B_Cancela, &QToolButton::clicked, &TF_PesquisaGlobal::B_CancelaClick);
+    on(B_Pesquisa, &QPushButton::clicked, &TF_PesquisaGlobal::B_PesquisaClick);
+    on(DBGrid1, &ui::DataGrid::doubleClicked, &TF_PesquisaGlobal::B_OKClick);
+    on(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal::B_PesquisaClick);
+    on(OK1, &QAction::triggered, &TF_PesquisaGlobal::B_OKClick);
+    on(Cancela1, &QAction::triggered, &TF_PesquisaGlobal::B_CancelaClick);
+    on(Pesquisar2, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar2Click);
+    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
+            [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    retranslateUi();
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+
+void TF_PesquisaGlobal::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton2->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3->setText(tr("Finalizado por"));
+    RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    struct Closer {
+        data::Query *query;
+        ~Closer() { query->close(); }
+    } closer{Query};
+    if (exec() != QDialog::Accepted || !Query->isActive() || Query->isEmpty())
+        return {};
+    Results.clear();
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        Results << Query->field(i).value();
+    return Results.value(ResultField - 1);
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    return Results.value(index - 1);
+}
+
+void TF_PesquisaGlobal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!ui::guarded([this] { FormShow(); })) {
+        // The rows could not be read: nothing to offer.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        setPattern();
+    } else {
+        DBGrid1->setFocus();
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::setPattern()
+{
+    const QString text = lookup::asciiUpper(Word_Search->text()).trimmed();
+    QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (RadioButton2->isChecked())
+        pattern = text + QLatin1Char('%');
+    else if (RadioButton3->isChecked())
+        pattern = QLatin1Char('%') + text;
+    data::Param &param = Query->paramByName(QStringLiteral("WordSearch"));
+    param.setDataType(data::ParamType::String);
+    param.setValue(pattern);
+}
+
+void TF_PesquisaGlobal::B_OKClick()
+{
+    accept();
+}
+
+void TF_PesquisaGlobal::B_CancelaClick()
+{
+    reject();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    setPattern();
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click()
+{
+    B_PesquisaClick();
+    DBGrid1->setFocus();
+}
+
+bool TF_PesquisaGlobal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Word_Search) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept(); // Enter here searches (Pesquisar2), not OK1
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ui::guarded([this] { Pesquisar2Click(); });
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TF_PesquisaGlobal::Ordenado(const QString &text, const QString &quotedColumn)
+{
+    // The text ends with a line break, as a statement's full text does.
+    const qsizetype end = text.endsWith(QLatin1String("\r\n")) ? text.size() - 2
+                          : text.endsWith(QLatin1Char('\n'))   ? text.size() - 1
+                                                               : text.size();
+    const QString lower = text.toLower();
+    const qsizetype where = lower.indexOf(QLatin1String("where"));
+    const qsizetype order = lower.indexOf(QLatin1String("order by"));
+
+    QString base = where >= 0 ? text.left(where) : order >= 0 ? text.left(order) : text.left(end);
+    QString condition;
+    if (where >= 0) {
+        const qsizetype from = where + 6;
+        const qsizetype to = order > where ? order : end;
+        condition = text.mid(from, std::max<qsizetype>(0, to - from));
+    }
+    QString ordering;
+    if (order >= 0) {
+        const qsizetype from = order + 9;
+        ordering = text.mid(from, std::max<qsizetype>(0, end - from));
+    }
+
+    // Blanks left before "where" or "order by" would pile up click after click.
+    while (!base.isEmpty() && base.back() == QLatin1Char(' '))
+        base.chop(1);
+    QString result = base;
+    if (!condition.trimmed().isEmpty())
+        result += QLatin1String(" where ") + condition.trimmed();
+    if (ordering.trimmed() == quotedColumn)
+        return result;
+    const QString ascending = QLatin1String(" ASC /* ORDER ASC */");
+    const bool isAscending = text.contains(QLatin1String(" order by ") + quotedColumn + ascending);
+    result += QLatin1String(" order by ") + quotedColumn
+        + (isAscending ? QStringLiteral(" DESC /* ORDER DESC */") : ascending);
+    return result;
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(ui::GridColumn *Column)
+{
+    ui::CursorGuard hourglass;
+    const QStringList previous = Query->sql();
+    const QString text = previous.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    Query->close();
+    Query->setSqlText(Ordenado(text, columnIdentifier(Column->fieldName())));
+    try {
+        Query->open();
+    } catch (const std::exception &) {
+        ui::MessageBox::show(QStringLiteral("Erro no filtro!"), ui::MessageBox::Error);
+        Query->close();
+        Query->setSql(previous);
+        Query->open();
+        throw data::Abort();
+    }
+}
+
+// One grid column per field, in statement order, titled by the column alias.
+void TF_PesquisaGlobal::buildColumns()
+{
+    QStringList fields;
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        fields << Query->field(i).fieldName();
+    QStringList shown;
+    for (const ui::GridColumn *column : DBGrid1->columns())
+        shown << column->fieldName();
+    if (fields == shown)
+        return;
+    while (!DBGrid1->columns().isEmpty())
+        DBGrid1->removeColumn(DBGrid1->columns().constLast());
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        DBGrid1->addColumn(QStringLiteral("DBGrid1Column%1").arg(i + 1), fields.at(i), Query->field(i).displayLabel());
+}
