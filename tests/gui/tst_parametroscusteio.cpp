@@ -488,6 +488,7 @@ void TestParametrosCusteio::anotherUsersChange()
     QCOMPARE(periods.state(), data::Query::State::Edit);
     QVERIFY(!m_asked.isEmpty());
     QVERIFY2(m_asked.last().text.contains(QStringLiteral("por outro usuário")), qPrintable(m_asked.last().text));
+}
 
 // The company drop-down driven as a user does, with the mouse and with the
 // keyboard: the period list, the selected company and a later "&Localiza"
