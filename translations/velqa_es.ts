@@ -779,7 +779,7 @@
     <message>
         <source>Comissão</source>
         <comment>narrow column of the exception grids</comment>
-        <translation>Comisión</translation>
+        <translation>Comis.</translation>
     </message>
 </context>
 <context>

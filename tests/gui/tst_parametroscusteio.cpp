@@ -222,7 +222,7 @@ void TestParametrosCusteio::periodListShowsCountsAndFormats()
         const auto dateArgument = [&periods](const char *field) {
             const data::Field &f = periods.fieldByName(QLatin1String(field));
             return f.isNull() ? QStringLiteral("null")
-                              : f.asDateTime().toString(QStringLiteral("'yyyy-MM-dd hh:mm:ss'"));
+                              : QString(u'\'' + f.asDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'');
         };
         const QString arguments[] = {periods.fieldByName(QStringLiteral("ID_UNIDADE")).asString(),
                                      dateArgument("DATA_INICIAL"), dateArgument("DATA_FINAL")};

@@ -30,7 +30,7 @@ public:
 };
 
 struct Message {
-    QString context, source, translation;
+    QString context, source, comment, translation;
 };
 
 QList<Message> readTs(const QString &language)
@@ -48,7 +48,9 @@ QList<Message> readTs(const QString &language)
         if (xml.name() == u"name")
             context = xml.readElementText();
         else if (xml.name() == u"source")
-            current = {context, xml.readElementText(), {}};
+            current = {context, xml.readElementText(), {}, {}};
+        else if (xml.name() == u"comment")
+            current.comment = xml.readElementText();
         else if (xml.name() == u"translation") {
             current.translation = xml.readElementText();
             messages << current;
@@ -112,7 +114,8 @@ private Q_SLOTS:
         ui::LanguageDispatcher dispatcher;
         dispatcher.setActiveLanguage(language);
         for (const Message &m : messages) {
-            const QString shown = QCoreApplication::translate(m.context.toUtf8(), m.source.toUtf8());
+            const QString shown = QCoreApplication::translate(m.context.toUtf8(), m.source.toUtf8(),
+                                                              m.comment.isEmpty() ? nullptr : m.comment.toUtf8().constData());
             QCOMPARE(shown, m.translation.isEmpty() ? m.source : m.translation);
         }
     }
