@@ -306,7 +306,8 @@ void TF_ParametrosCusteio::changeEvent(QEvent *event)
 
 void TF_ParametrosCusteio::FormCreate()
 {
-    F_ParametrosCusteioUnidadesDetalhe = new TF_ParametrosCusteioUnidadesDetalhe(this);
+    // Built when the user first opens a period.
+    F_ParametrosCusteioUnidadesDetalhe = new TF_ParametrosCusteioUnidadesDetalhe(this, ui::Build::OnFirstUse);
     F_ParametrosCusteioDetalhesGrupo = new TF_ParametrosCusteioDetalhesGrupo(this);
     v_reordenando = false;
 }

@@ -102,13 +102,24 @@ double toNumber(const QVariant &value)
 
 using namespace formparts;
 
-TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent)
+TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent, ui::Build build)
     : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_ParametrosCusteioUnidadesDetalhe"));
     B_Novo->setVisible(false);
-
+    // The detail queries exist at once: the save and the ICMS dialog reach them.
     buildQueries();
+    setClientSize(920, 671);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+
     buildHeader();
     buildLinhas();
     buildOutrosParametros();
@@ -123,9 +134,15 @@ TF_ParametrosCusteioUnidadesDetalhe::TF_ParametrosCusteioUnidadesDetalhe(QWidget
     buildLayoutReport();
     connectHandlers();
     retranslate();
-    setClientSize(920, 671);
     edtPeriodoInicial->setFocus();
     FormCreate();
+}
+
+void TF_ParametrosCusteioUnidadesDetalhe::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    TF_DetailGrid5::setVisible(visible);
 }
 
 TF_ParametrosCusteioUnidadesDetalhe::~TF_ParametrosCusteioUnidadesDetalhe()
@@ -662,7 +679,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::retranslate()
 
 void TF_ParametrosCusteioUnidadesDetalhe::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslate();
     TF_DetailGrid5::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 // from that period and write every posted or deleted row at once.
 
 #include "C_DetailGrid5.h"
+#include "LazyBuild.h"
 
 #include <QVariant>
 #include <memory>
@@ -22,8 +23,14 @@ namespace ui { class DataGrid; class DbDateEdit; class DbEdit; class DbLabel; cl
 class TF_ParametrosCusteioUnidadesDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    explicit TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the controls are built when the window is
+    //! first shown (every entry operation that shows it) or by ensureBuilt()
+    //! (see LazyBuild.h); the queries exist at once.
+    explicit TF_ParametrosCusteioUnidadesDetalhe(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_ParametrosCusteioUnidadesDetalhe() override;
+    //! Builds the controls unless they are built already.
+    void ensureBuilt();
+    void setVisible(bool visible) override;
 
     // Header
     QFrame *Panel1;
@@ -238,6 +245,7 @@ private:
     void setReferenceProduct(const QVariant &code);
     void setProductionLine(const QVariant &idLinha);
 
+    bool m_built = false;
     QPalette m_editPalette;
     std::unique_ptr<report::RowSource> m_layoutRows;
 };

@@ -30,10 +30,29 @@
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(426, 336);
+    // The caller writes its statement into Query before Open(): it exists at once.
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->afterOpen = [this](data::Query &) {
+        if (m_built)
+            buildColumns();
+    };
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_PesquisaGlobal::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
@@ -85,12 +104,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setGeometry(326, 29, 90, 24);
 
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->afterOpen = [this](data::Query &) { buildColumns(); };
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
@@ -148,6 +161,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     on(Pesquisar2, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar2Click);
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,
             [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    if (Query->isActive())
+        buildColumns();
     retranslateUi();
 }
 
@@ -175,13 +190,14 @@ void TF_PesquisaGlobal::retranslateUi()
 
 void TF_PesquisaGlobal::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
 
 QVariant TF_PesquisaGlobal::Open()
 {
+    ensureBuilt();
     struct Closer {
         data::Query *query;
         ~Closer() { query->close(); }
@@ -197,6 +213,13 @@ QVariant TF_PesquisaGlobal::Open()
 QVariant TF_PesquisaGlobal::GetResults(int index) const
 {
     return Results.value(index - 1);
+}
+
+void TF_PesquisaGlobal::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event)

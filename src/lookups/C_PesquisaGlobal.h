@@ -6,6 +6,8 @@
 // click orders the statement by that column, ascending and descending in
 // turn. F_PesquisaGlobal is the shared instance.
 
+#include "LazyBuild.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -25,8 +27,12 @@ namespace ui { class DataGrid; class GridColumn; }
 class TF_PesquisaGlobal : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the widgets are built by the first Open()
+    //! or showing (see LazyBuild.h); Query exists at once.
+    explicit TF_PesquisaGlobal(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_PesquisaGlobal() override;
+    //! Builds the widgets unless they are built already.
+    void ensureBuilt();
 
     //! Shows the rows of Query modally; on OK returns the value of column
     //! ResultField of the current row and keeps every column of it for
@@ -77,6 +83,8 @@ public:
     void DBGrid1TitleClick(ui::GridColumn *Column);
     void Pesquisar2Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -86,6 +94,8 @@ private:
     void retranslateUi();
     void setPattern();
     void buildColumns();
+
+    bool m_built = false;
 };
 
 //! The shared instance, created when the module loads and freed by LibExit.

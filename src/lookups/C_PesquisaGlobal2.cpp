@@ -39,10 +39,28 @@ int markerLine(const QStringList &lines, const QString &marker)
 
 } // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : QDialog(parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->afterOpen = [this](data::Query &) {
+        if (m_built)
+            buildColumns();
+    };
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_PesquisaGlobal2::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
@@ -100,12 +118,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : QDialog(parent)
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioIdentico->setGeometry(216, 30, 100, 17);
 
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->afterOpen = [this](data::Query &) { buildColumns(); };
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
@@ -165,6 +177,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : QDialog(parent)
     on(Localizar1, &QAction::triggered, &TF_PesquisaGlobal2::Localizar1Click);
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,
             [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    if (Query->isActive())
+        buildColumns();
     retranslateUi();
 }
 
@@ -188,7 +202,7 @@ void TF_PesquisaGlobal2::retranslateUi()
 
 void TF_PesquisaGlobal2::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
@@ -196,6 +210,7 @@ void TF_PesquisaGlobal2::changeEvent(QEvent *event)
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style)
 {
+    ensureBuilt();
     Query->close();
     Query->clearSql();
     Query->addSql(QStringLiteral("SELECT * FROM ("));
@@ -227,6 +242,13 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     if (ResultField < 1 || ResultField > Query->fieldCount())
         throw std::out_of_range("Open: ResultField is not a column of the statement");
     return Query->field(ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal2::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void TF_PesquisaGlobal2::showEvent(QShowEvent *event)

@@ -29,8 +29,12 @@ namespace ui { class DataGrid; class GridColumn; }
 class TF_PesquisaGlobal2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the widgets are built by the first Open()
+    //! or showing (see LazyBuild.h).
+    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_PesquisaGlobal2() override;
+    //! Builds the widgets unless they are built already.
+    void ensureBuilt();
 
     //! Shows the rows of SQL modally; returns the value of column
     //! ResultField (1-based) of the confirmed row, or null. DefaultField
@@ -74,6 +78,8 @@ public:
     void Pesquisar1Click();
     void Localizar1Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -82,6 +88,8 @@ protected:
 private:
     void retranslateUi();
     void buildColumns();
+
+    bool m_built = false;
 };
 
 //! The shared instance, created when the module loads and freed by LibExit.

@@ -41,10 +41,26 @@ int markerLine(const QStringList &lines, const QString &marker)
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : QDialog(parent)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent, ui::Build build) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(526, 380);
+    Query = new data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setCachedUpdates(true); // SEL marks stay in memory
+    DataSource1 = new data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    FormCreate();
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_PesquisaGlobal5Report::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
@@ -128,12 +144,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : QDialog(pa
     search->addWidget(Panel3);
     Panel1->setMinimumHeight(57);
 
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->setCachedUpdates(true); // SEL marks stay in memory
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     cxGrid1DBTableView1 = new ui::DataGrid(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setAllowInsert(false);
@@ -234,7 +244,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : QDialog(pa
         });
     });
     retranslateUi();
-    FormCreate();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -263,7 +272,7 @@ void TF_PesquisaGlobal5Report::retranslateUi()
 
 void TF_PesquisaGlobal5Report::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslateUi();
     QDialog::changeEvent(event);
 }
@@ -286,6 +295,7 @@ QStringList TF_PesquisaGlobal5Report::statement() const
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
+    ensureBuilt();
     struct Closer {
         data::Query *query;
         ~Closer() { query->close(); }
@@ -392,6 +402,13 @@ QString TF_PesquisaGlobal5Report::texto(int row, int column) const
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
     return Query->field(column).displayText(value);
+}
+
+void TF_PesquisaGlobal5Report::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)

@@ -50,8 +50,12 @@ struct TParametrosPesquisa {
 class TF_PesquisaGlobal5Report : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the widgets are built by the first Open()
+    //! or showing (see LazyBuild.h); parametrosPesquisa and Query exist at once.
+    explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_PesquisaGlobal5Report() override;
+    //! Builds the widgets unless they are built already.
+    void ensureBuilt();
 
     TParametrosPesquisa parametrosPesquisa;
 
@@ -115,6 +119,8 @@ public:
     void cxGrid1DBTableView1DblClick();
     void cxGrid1DBTableView1CustomDrawCell(const ui::GridCell &cell, ui::GridCellStyle &style);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -128,6 +134,7 @@ private:
     void marca(const std::function<double(double)> &valor);
     QString texto(int row, int column) const;
 
+    bool m_built = false;
     bool m_failed = false;
     QString m_wrapperEnd; // the end of the wrapper around this call's statement
 };

@@ -52,11 +52,11 @@ void createSharedObjects()
 {
     if (state().created || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    F_PesquisaGlobal = new TF_PesquisaGlobal;
-    F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
     // Windows nobody may open this session build their widgets on first use.
+    F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr, ui::Build::OnFirstUse);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr, ui::Build::OnFirstUse);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr, ui::Build::OnFirstUse);
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(nullptr, ui::Build::OnFirstUse);
     F_Erro = new TF_Erro(nullptr, ui::Build::OnFirstUse);
     DataModule_Library = new TDataModule_Library;
     state().created = true;

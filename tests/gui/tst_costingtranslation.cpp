@@ -2,7 +2,8 @@
 // language retranslates the open main window and the unit-period window shown
 // over it (title, pages, band and column captions, labels, buttons, the
 // import-layout page) and back to Portuguese, while the windows' own messages
-// stay Portuguese.
+// stay Portuguese; a unit-period window first shown after the switch comes in
+// the new language.
 #include "C_DetailGrid5.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -119,45 +120,55 @@ void TestCostingTranslation::open()
 void TestCostingTranslation::openWindowsFollowTheLanguage_data()
 {
     QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("beforeFirstShow");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("Spanish") << 2
-                             << QStringList{QStringLiteral("Parámetros de Costeo"), QStringLiteral("Período"),
-                                            QStringLiteral("Vigencia"), QStringLiteral("Mes de Referencia"),
-                                            QStringLiteral("En&contra"),
-                                            QStringLiteral("Parametrización de Unidades - Detalles"),
-                                            QStringLiteral("Líneas de Producción"), QStringLiteral("Faena"),
-                                            QStringLiteral("Mano de Obra"), QStringLiteral("Crédito ICMS"),
-                                            QStringLiteral("Flete"), QStringLiteral("Criterio de Prorrateo"),
-                                            QStringLiteral("&Salir"),
-                                            QStringLiteral("Formato de Importación de Referencia de Mercado"),
-                                            QStringLiteral("Gestión para la industria cárnica")};
-    QTest::newRow("English") << 3
-                             << QStringList{QStringLiteral("Costing Parameters"), QStringLiteral("Period"),
-                                            QStringLiteral("Validity"), QStringLiteral("Reference Month"),
-                                            QStringLiteral("&Find"), QStringLiteral("Unit Parameters - Details"),
-                                            QStringLiteral("Production Lines"), QStringLiteral("Slaughter"),
-                                            QStringLiteral("Labour"), QStringLiteral("ICMS Credit"),
-                                            QStringLiteral("Freight"), QStringLiteral("Allocation Criterion"),
-                                            QStringLiteral("E&xit"), QStringLiteral("Market Reference Import Layout"),
-                                            QStringLiteral("Management for the meat industry")};
+    const QStringList spanish{QStringLiteral("Parámetros de Costeo"), QStringLiteral("Período"),
+                              QStringLiteral("Vigencia"), QStringLiteral("Mes de Referencia"),
+                              QStringLiteral("En&contra"), QStringLiteral("Parametrización de Unidades - Detalles"),
+                              QStringLiteral("Líneas de Producción"), QStringLiteral("Faena"),
+                              QStringLiteral("Mano de Obra"), QStringLiteral("Crédito ICMS"),
+                              QStringLiteral("Flete"), QStringLiteral("Criterio de Prorrateo"),
+                              QStringLiteral("&Salir"),
+                              QStringLiteral("Formato de Importación de Referencia de Mercado"),
+                              QStringLiteral("Gestión para la industria cárnica")};
+    const QStringList english{QStringLiteral("Costing Parameters"), QStringLiteral("Period"),
+                              QStringLiteral("Validity"), QStringLiteral("Reference Month"),
+                              QStringLiteral("&Find"), QStringLiteral("Unit Parameters - Details"),
+                              QStringLiteral("Production Lines"), QStringLiteral("Slaughter"),
+                              QStringLiteral("Labour"), QStringLiteral("ICMS Credit"),
+                              QStringLiteral("Freight"), QStringLiteral("Allocation Criterion"),
+                              QStringLiteral("E&xit"), QStringLiteral("Market Reference Import Layout"),
+                              QStringLiteral("Management for the meat industry")};
+    QTest::newRow("Spanish") << 2 << false << spanish;
+    QTest::newRow("English") << 3 << false << english;
+    // The unit-period window builds its controls when first shown: then in
+    // the language of that moment.
+    QTest::newRow("English before the unit window is first shown") << 3 << true << english;
 }
 
 void TestCostingTranslation::openWindowsFollowTheLanguage()
 {
     QFETCH(int, language);
+    QFETCH(bool, beforeFirstShow);
     QFETCH(QStringList, expected);
     open();
     TF_ParametrosCusteioUnidadesDetalhe *unit = F_ParametrosCusteioUnidadesDetalhe;
     ui::LanguageDispatcher &dispatcher = *DataModule_Library->siLangDispatcher_Main;
-    QCOMPARE(captions(*m_window, *unit), Portuguese);
+    const auto portugueseAtEnd = qScopeGuard([&dispatcher] { dispatcher.setActiveLanguage(1); });
+    QVERIFY(unit->findChildren<ui::DataGrid *>().isEmpty());
+    if (beforeFirstShow)
+        dispatcher.setActiveLanguage(language);
 
     bool checked = false;
     QTimer::singleShot(0, m_window, [&] {
         const auto hideAtEnd = qScopeGuard([unit] { unit->hide(); });
         QTRY_VERIFY(unit->isVisible());
-        dispatcher.setActiveLanguage(language);
+        if (!beforeFirstShow) {
+            QCOMPARE(captions(*m_window, *unit), Portuguese);
+            dispatcher.setActiveLanguage(language);
+        }
         QTRY_COMPARE(captions(*m_window, *unit), expected);
-        if (const QByteArray dir = qgetenv("VELQA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        if (const QByteArray dir = qgetenv("VELQA_SCREENSHOT_DIR"); !dir.isEmpty() && !beforeFirstShow) {
             QTest::qWait(50);   // let the layouts take the new texts
             unit->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/unidadesdetalhe-%1.png").arg(QTest::currentDataTag()));
         }

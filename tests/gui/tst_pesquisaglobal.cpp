@@ -2,7 +2,8 @@
 // generation: "Contendo" first, no confirmation by a single row, a ROWID
 // column offered, the value bound, the title order. The first generation:
 // the WordSearch pattern, the search box emptied on every opening, the
-// alternating title order and its statement split, the kept row.
+// alternating title order and its statement split, the kept row. Both work
+// the same whether their widgets are built at once or on first use.
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "DataGrid.h"
@@ -35,9 +36,11 @@ private Q_SLOTS:
 
     void secondGenerationSearch_data();
     void secondGenerationSearch();
+    void secondGenerationOffersRowIdAndOrdersByTitle_data();
     void secondGenerationOffersRowIdAndOrdersByTitle();
     void titleOrder_data();
     void titleOrder();
+    void firstGenerationSearchAndResults_data();
     void firstGenerationSearchAndResults();
 
 private:
@@ -57,6 +60,25 @@ void TestPesquisaGlobal::init()
     });
     ui::setErrorHook([](const std::exception &e) { QFAIL(e.what()); });
 }
+
+// The module creates its shared dialogs at load with their widgets built on
+// first use; built at once or later, a dialog works the same.
+namespace {
+
+void addBuildRows()
+{
+    QTest::addColumn<bool>("onFirstUse");
+    QTest::newRow("built at once") << false;
+    QTest::newRow("built on first use") << true;
+}
+
+//! No widget before the first use when the dialog was created so.
+bool builtAsAsked(const QDialog &dialog, ui::Build build)
+{
+    return dialog.findChildren<QWidget *>().isEmpty() == (build == ui::Build::OnFirstUse);
+}
+
+} // namespace
 
 void TestPesquisaGlobal::cleanup()
 {
@@ -112,9 +134,17 @@ void TestPesquisaGlobal::secondGenerationSearch()
         QCOMPARE(result.toDouble(), 5.0);
 }
 
+void TestPesquisaGlobal::secondGenerationOffersRowIdAndOrdersByTitle_data()
+{
+    addBuildRows();
+}
+
 void TestPesquisaGlobal::secondGenerationOffersRowIdAndOrdersByTitle()
 {
-    TF_PesquisaGlobal2 dialog;
+    QFETCH(bool, onFirstUse);
+    const ui::Build build = onFirstUse ? ui::Build::OnFirstUse : ui::Build::Now;
+    TF_PesquisaGlobal2 dialog(nullptr, build);
+    QVERIFY(builtAsAsked(dialog, build));
     QStringList offered;
     QList<double> ordered;
     QTimer::singleShot(0, &dialog, [&] {
@@ -170,9 +200,18 @@ void TestPesquisaGlobal::titleOrder()
     QCOMPARE(TF_PesquisaGlobal::Ordenado(before, column), after);
 }
 
+void TestPesquisaGlobal::firstGenerationSearchAndResults_data()
+{
+    addBuildRows();
+}
+
 void TestPesquisaGlobal::firstGenerationSearchAndResults()
 {
-    TF_PesquisaGlobal dialog;
+    QFETCH(bool, onFirstUse);
+    const ui::Build build = onFirstUse ? ui::Build::OnFirstUse : ui::Build::Now;
+    TF_PesquisaGlobal dialog(nullptr, build);
+    QVERIFY(builtAsAsked(dialog, build));
+    // The caller's statement goes into Query before the dialog is used.
     dialog.Query->setSql({QStringLiteral("select codigo_empresa CODIGO, razao_social NOME, uf UF from velqa_fis.empresa"),
                           QStringLiteral(" where upper(razao_social) like :WordSearch")});
     dialog.ResultField = 2;

@@ -1,7 +1,8 @@
 // The multi-selection lookup dialog on the demo's branches: single and
 // multiple selection, the active/inactive strip and its condition, the
 // selection commands, the one-row rule, red inactive rows, a failing first
-// search, and the parameters reset after every call.
+// search, and the parameters reset after every call; the same dialog with its
+// widgets built on first use.
 #include "C_PesquisaGlobal5Report.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void calls();
     void inactiveRowsAreRed();
     void secondCallShowsAllItsColumns();
+    void builtOnFirstUse();
 
 private:
     TF_PesquisaGlobal5Report *m_dialog = nullptr;
@@ -235,6 +237,31 @@ void TestPesquisaGlobal5Report::secondCallShowsAllItsColumns()
     d.Open();
     QCOMPARE(first, 2);
     QCOMPARE(second, 6);
+}
+
+// The shared instance the module creates at load builds its widgets on the
+// first Open: none before, and the parameters set before it are the call's.
+void TestPesquisaGlobal5Report::builtOnFirstUse()
+{
+    delete m_dialog;
+    m_dialog = new TF_PesquisaGlobal5Report(nullptr, ui::Build::OnFirstUse);
+    TF_PesquisaGlobal5Report &d = *m_dialog;
+    QVERIFY(d.findChildren<QWidget *>().isEmpty());
+    d.parametrosPesquisa.Sql = branches;
+    d.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    bool stripShown = false;
+    QTimer::singleShot(0, &d, [&] {
+        QCoreApplication::sendPostedEvents(&d, QEvent::MetaCall); // the first search
+        stripShown = d.pnlAtivo->isVisible();
+        data::Query &q = *d.Query;
+        q.setCurrentRow(3);
+        q.edit();
+        q.fieldByName(QStringLiteral("SEL")).setValue(1);
+        q.post();
+        d.B_OK->click();
+    });
+    QCOMPARE(d.Open().value_or(QStringList{"none"}), QStringList{"5"});
+    QVERIFY(stripShown);
 }
 
 QTEST_MAIN(TestPesquisaGlobal5Report)
