@@ -36,6 +36,8 @@ private Q_SLOTS:
     void cancelUpdatesRestoresRows();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void valuesAsRead_data();
+    void valuesAsRead();
     void repeatedTextEdits();
     void failedApplyKeepsCache();
     void rowChangedElsewhere_data();
@@ -459,6 +461,67 @@ void TestQuery::valuesRoundTrip()
     q->cancelUpdates();
     QCOMPARE(ids(*q), QList<double>({1, 2, 3}));
     QVERIFY(columnIs(before));
+}
+
+// Numbers and date-times of every server type as the rows are read: numbers
+// as doubles (NaN and the infinities too), dates and date-times at their
+// wall-clock time; a date-time repeated on the next row, after a NULL or
+// after another one reads the same.
+void TestQuery::valuesAsRead_data()
+{
+    QTest::addColumn<QStringList>("rows");       // one expression a row, the first typed
+    QTest::addColumn<QVariantList>("expected");
+
+    const QVariant nullNumber(QMetaType::fromType<double>());
+    const QVariant nullDateTime(QMetaType::fromType<QDateTime>());
+    const auto at = [](int y, int m, int d, int h = 0, int mi = 0, int sec = 0, int ms = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, mi, sec, ms)));
+    };
+    QTest::newRow("integers") << QStringList{"7::int2", "-40000::int4", "NULL", "9007199254740993::int8"}
+                              << QVariantList{7.0, -40000.0, nullNumber, 9007199254740992.0};
+    QTest::newRow("numeric") << QStringList{"1234567.89::numeric(12,2)", "-0.01", "123456789012345678901234567890",
+                                            "0.1000000000000000000000000001"}
+                             << QVariantList{1234567.89, -0.01, 1.2345678901234568e29, 0.1};
+    QTest::newRow("real") << QStringList{"1.1::float4", "NULL", "-3.4e38::float4"}
+                          << QVariantList{1.1, nullNumber, -3.4e38};
+    QTest::newRow("double precision") << QStringList{"1e300::float8", "-2.5e-308", "0.1", "NULL"}
+                                      << QVariantList{1e300, -2.5e-308, 0.1, nullNumber};
+    QTest::newRow("NaN and infinities") << QStringList{"'NaN'::numeric", "'-Infinity'::float8", "'Infinity'::float8"}
+                                        << QVariantList{qQNaN(), -qInf(), qInf()};
+    QTest::newRow("date-times repeated, after a NULL and after another")
+        << QStringList{"timestamp '2024-01-31 10:30:00'", "timestamp '2024-01-31 10:30:00'", "NULL",
+                       "timestamp '2024-01-31 10:30:00'", "timestamp '1899-12-30 00:00:00'",
+                       "timestamp '2024-01-31 10:30:00.250'"}
+        << QVariantList{at(2024, 1, 31, 10, 30), at(2024, 1, 31, 10, 30), nullDateTime, at(2024, 1, 31, 10, 30),
+                        at(1899, 12, 30), at(2024, 1, 31, 10, 30, 0, 250)};
+    QTest::newRow("dates") << QStringList{"date '2024-02-29'", "date '2024-02-29'", "date '2024-03-01'"}
+                           << QVariantList{at(2024, 2, 29), at(2024, 2, 29), at(2024, 3, 1)};
+}
+
+void TestQuery::valuesAsRead()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QVariantList, expected);
+    QStringList values;
+    for (int n = 0; n < rows.size(); ++n)
+        values << QStringLiteral("(%1, %2)").arg(n).arg(rows[n]);
+    auto q = query("SELECT v FROM (VALUES " + values.join(", ") + ") t (n, v) ORDER BY n");
+    q->open();
+    QCOMPARE(q->rowCount(), expected.size());
+    for (int row = 0; row < q->rowCount(); ++row) {
+        const QVariant read = q->value(row, 0);
+        const QVariant &want = expected[row];
+        QCOMPARE(read.typeId(), want.typeId());
+        QCOMPARE(read.isNull(), want.isNull());
+        if (want.isNull())
+            continue;
+        if (want.typeId() == QMetaType::Double && qIsNaN(want.toDouble()))
+            QVERIFY(qIsNaN(read.toDouble()));
+        else
+            QCOMPARE(read, want);
+        if (want.typeId() == QMetaType::QDateTime)
+            QCOMPARE(read.toDateTime().toString(Qt::ISODateWithMs), want.toDateTime().toString(Qt::ISODateWithMs));
+    }
 }
 
 void TestQuery::repeatedTextEdits()

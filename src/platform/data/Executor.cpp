@@ -15,6 +15,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
+#include <cmath>
 #include <libpq-fe.h>
 #include <memory>
 #include <vector>
@@ -202,8 +204,23 @@ SelectResult::SelectResult(QSqlQuery query)
         column.size = column.type == FieldType::String ? std::max(0, field.length()) : 0;
         m_columns.push_back(std::move(column));
     }
+    m_lastDateTimes.resize(size_t(count));
     m_direct = readsDirectly(m_query);
 }
+
+namespace {
+
+// Reads a cell of a number column straight from libpq's text: what the
+// driver would read from it, without its QVariant. Texts the driver reads in
+// its own way (NaN, infinities) are left to it.
+bool readNumber(QByteArrayView text, double &number)
+{
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end && std::isfinite(number);
+}
+
+} // namespace
 
 bool SelectResult::readRow(RowBuffer &rows)
 {
@@ -214,11 +231,40 @@ bool SelectResult::readRow(RowBuffer &rows)
     }
     const auto [pg, at] = m_direct ? directRow(m_query) : std::pair<const PGresult *, int>{nullptr, 0};
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (pg && m_columns[i].type == FieldType::String) {
+        const FieldType type = m_columns[i].type;
+        if (pg && (type == FieldType::String || type == FieldType::Float || type == FieldType::DateTime)) {
             const int c = int(i);
-            rows.appendUtf8(PQgetisnull(pg, at, c) ? QByteArrayView()
-                                                   : QByteArrayView(PQgetvalue(pg, at, c), PQgetlength(pg, at, c)));
-            continue;
+            if (PQgetisnull(pg, at, c)) {
+                rows.appendNull();
+                continue;
+            }
+            const QByteArrayView text(PQgetvalue(pg, at, c), PQgetlength(pg, at, c));
+            if (type == FieldType::String) {
+                rows.appendUtf8(text);
+                continue;
+            }
+            if (type == FieldType::Float) {
+                if (double number; readNumber(text, number)) {
+                    rows.appendNumber(number);
+                    continue;
+                }
+            } else {
+                // Lists are mostly ordered by their dates: the same date-time
+                // as the row before is not read again.
+                LastDateTime &last = m_lastDateTimes[i];
+                if (last.value.isValid() && QByteArrayView(last.text) == text) {
+                    rows.appendDateTime(last.value);
+                    continue;
+                }
+                QVariant value = m_query.value(c);
+                convertValue(value, m_conversions[i]);
+                if (value.typeId() == QMetaType::QDateTime && !value.isNull() && value.toDateTime().isValid()) {
+                    last.text = text.toByteArray();
+                    last.value = value.toDateTime();
+                }
+                rows.appendValue(value);
+                continue;
+            }
         }
         QVariant value = m_query.value(int(i));
         convertValue(value, m_conversions[i]);

@@ -5,6 +5,8 @@
 
 #include "Field.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
@@ -39,9 +41,16 @@ public:
     enum class Conversion { None, ToDouble, DateToDateTime, EmptyTextToNull };
 
 private:
+    //! The last date-time a column read, and the text it was read from.
+    struct LastDateTime {
+        QByteArray text;
+        QDateTime value;
+    };
+
     QSqlQuery m_query;
     std::vector<Column> m_columns;
     std::vector<Conversion> m_conversions;
+    std::vector<LastDateTime> m_lastDateTimes;
     bool m_direct = false;
 };
 

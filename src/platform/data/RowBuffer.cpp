@@ -235,6 +235,45 @@ void RowBuffer::appendUtf8(QByteArrayView text)
     nextAppendColumn();
 }
 
+void RowBuffer::appendNumber(double number)
+{
+    Column &column = m_columns[size_t(m_appendColumn)];
+    Q_ASSERT(column.kind == Column::Kind::Number);
+    column.nulls.push_back(Null::No);
+    column.numbers.push_back(number);
+    nextAppendColumn();
+}
+
+void RowBuffer::appendDateTime(const QDateTime &dateTime)
+{
+    Column &column = m_columns[size_t(m_appendColumn)];
+    Q_ASSERT(column.kind == Column::Kind::DateTime && dateTime.isValid());
+    column.nulls.push_back(Null::No);
+    column.dateTimes.push_back(dateTime);
+    nextAppendColumn();
+}
+
+void RowBuffer::appendNull()
+{
+    Column &column = m_columns[size_t(m_appendColumn)];
+    Q_ASSERT(column.kind != Column::Kind::Other);
+    column.nulls.push_back(Null::Typed);
+    switch (column.kind) {
+    case Column::Kind::Number:
+        column.numbers.push_back(0.0);
+        break;
+    case Column::Kind::DateTime:
+        column.dateTimes.emplace_back();
+        break;
+    case Column::Kind::Text:
+        column.texts.push_back(TextRef{});
+        break;
+    case Column::Kind::Other:
+        break;
+    }
+    nextAppendColumn();
+}
+
 void RowBuffer::nextAppendColumn()
 {
     if (++m_appendColumn == columnCount()) {

@@ -47,6 +47,13 @@ public:
     void appendValue(const QVariant &value);
     //! The next cell of a text column from its UTF-8 bytes; a null view is NULL.
     void appendUtf8(QByteArrayView text);
+    //! The next cell of a number column.
+    void appendNumber(double number);
+    //! The next cell of a date-time column (a valid one).
+    void appendDateTime(const QDateTime &dateTime);
+    //! The next cell of a number, date-time or text column as a NULL read
+    //! from the database, as appendValue() stores a null of the column's type.
+    void appendNull();
     void removeRow(int row);
 
 private:
