@@ -306,9 +306,9 @@ void TF_ParametrosCusteio::changeEvent(QEvent *event)
 
 void TF_ParametrosCusteio::FormCreate()
 {
-    // Built when the user first opens a period.
+    // Their controls are built when the user first opens a period or a group.
     F_ParametrosCusteioUnidadesDetalhe = new TF_ParametrosCusteioUnidadesDetalhe(this, ui::Build::OnFirstUse);
-    F_ParametrosCusteioDetalhesGrupo = new TF_ParametrosCusteioDetalhesGrupo(this);
+    F_ParametrosCusteioDetalhesGrupo = new TF_ParametrosCusteioDetalhesGrupo(this, ui::Build::OnFirstUse);
     v_reordenando = false;
 }
 

@@ -116,16 +116,36 @@ QString sqlNumber(double value)
 
 } // namespace
 
-TF_ParametrosCusteioDetalhesGrupo::TF_ParametrosCusteioDetalhesGrupo(QWidget *parent) : TF_DetailGrid5(parent)
+TF_ParametrosCusteioDetalhesGrupo::TF_ParametrosCusteioDetalhesGrupo(QWidget *parent, ui::Build build)
+    : TF_DetailGrid5(parent)
 {
     F_ParametrosCusteioDetalhesGrupo = this;
     setObjectName(QStringLiteral("F_ParametrosCusteioDetalhesGrupo"));
+    // The queries exist at once: a group is deleted without the window showing.
     buildQueries();
+    setClientSize(852, 520);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+    else
+        FormCreate();
+}
+
+void TF_ParametrosCusteioDetalhesGrupo::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
     buildControls();
     retranslate();
-    setClientSize(852, 520);
     edtDescricao->setFocus();
     FormCreate();
+}
+
+void TF_ParametrosCusteioDetalhesGrupo::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    TF_DetailGrid5::setVisible(visible);
 }
 
 TF_ParametrosCusteioDetalhesGrupo::~TF_ParametrosCusteioDetalhesGrupo()
@@ -294,7 +314,7 @@ void TF_ParametrosCusteioDetalhesGrupo::retranslate()
 
 void TF_ParametrosCusteioDetalhesGrupo::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslate();
     TF_DetailGrid5::changeEvent(event);
 }
@@ -317,7 +337,10 @@ bool TF_ParametrosCusteioDetalhesGrupo::eventFilter(QObject *watched, QEvent *ev
 void TF_ParametrosCusteioDetalhesGrupo::FormCreate()
 {
     TF_DetailGrid5::FormCreate();
-    F_ParametrosCusteioDetalhesGrupoDistribuicao = new TF_ParametrosCusteioDetalhesGrupoDistribuicao(this);
+    // Once; its controls come with its first showing.
+    if (!F_ParametrosCusteioDetalhesGrupoDistribuicao)
+        F_ParametrosCusteioDetalhesGrupoDistribuicao =
+            new TF_ParametrosCusteioDetalhesGrupoDistribuicao(this, ui::Build::OnFirstUse);
 }
 
 void TF_ParametrosCusteioDetalhesGrupo::FormDestroy()

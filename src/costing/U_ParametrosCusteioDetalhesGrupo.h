@@ -6,6 +6,7 @@
 // percentage; a closed group is locked here until it is reopened.
 
 #include "C_DetailGrid5.h"
+#include "LazyBuild.h"
 
 #include <QVariant>
 
@@ -22,8 +23,14 @@ namespace ui { class DataGrid; class DbEdit; class DbLabel; class DbLookupComboB
 class TF_ParametrosCusteioDetalhesGrupo : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    explicit TF_ParametrosCusteioDetalhesGrupo(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the controls are built when the window is
+    //! first shown or by ensureBuilt() (see LazyBuild.h); the queries and the
+    //! distribution window exist at once.
+    explicit TF_ParametrosCusteioDetalhesGrupo(QWidget *parent = nullptr, ui::Build build = ui::Build::Now);
     ~TF_ParametrosCusteioDetalhesGrupo() override;
+    //! Builds the controls unless they are built already.
+    void ensureBuilt();
+    void setVisible(bool visible) override;
 
     //! "&Fechar" for a pending group, "&Reabrir" for a closed one.
     QToolButton *btnFechar;
@@ -103,6 +110,8 @@ private:
     double selectedCompany() const;
     //! Saves a group being edited (a new one is stored before rows refer to it) and keeps editing it.
     void storeGroup();
+
+    bool m_built = false;
 };
 
 //! The allocation-group window of the main window (set while it exists).

@@ -79,7 +79,8 @@ void setCode(data::Query &row, const char *field, const QVariant &code)
 
 } // namespace
 
-TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent)
+TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent,
+                                                                                             ui::Build build)
     : TF_DetailGrid5(parent)
 {
     setObjectName(QStringLiteral("F_ParametrosCusteioDetalhesGrupoDistribuicao"));
@@ -93,6 +94,16 @@ TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupo
     Q_Linhas->paramByName(QStringLiteral("codigo_objeto_custo")).setDataType(data::ParamType::Float);
     dsLinhas = new data::DataSource(Q_Linhas, this);
     dsLinhas->setObjectName(QStringLiteral("dsLinhas"));
+    setClientSize(694, 444);
+    if (build == ui::Build::Now)
+        ensureBuilt();
+}
+
+void TF_ParametrosCusteioDetalhesGrupoDistribuicao::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     // The fields edit the group window's current distribution row.
     data::DataSource *row = F_ParametrosCusteioDetalhesGrupo ? F_ParametrosCusteioDetalhesGrupo->dsDistribuicao : nullptr;
@@ -144,9 +155,15 @@ TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupo
     edtObjetoCusto->onExit = [this] { edtObjetoCustoExit(); };
 
     retranslate();
-    setClientSize(694, 444);
     edtEmpresa->setFocus();
     FormCreate();
+}
+
+void TF_ParametrosCusteioDetalhesGrupoDistribuicao::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    TF_DetailGrid5::setVisible(visible);
 }
 
 void TF_ParametrosCusteioDetalhesGrupoDistribuicao::retranslate()
@@ -162,7 +179,7 @@ void TF_ParametrosCusteioDetalhesGrupoDistribuicao::retranslate()
 
 void TF_ParametrosCusteioDetalhesGrupoDistribuicao::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_built)
         retranslate();
     TF_DetailGrid5::changeEvent(event);
 }

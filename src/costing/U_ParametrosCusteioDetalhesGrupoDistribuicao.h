@@ -5,6 +5,7 @@
 // lines linked to the chosen cost object listed for reference.
 
 #include "C_DetailGrid5.h"
+#include "LazyBuild.h"
 
 class QGroupBox;
 class QKeyEvent;
@@ -17,7 +18,13 @@ namespace ui { class DataGrid; class DbEdit; class DbLabel; }
 class TF_ParametrosCusteioDetalhesGrupoDistribuicao : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    explicit TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent = nullptr);
+    //! With ui::Build::OnFirstUse the controls are built when the window is
+    //! first shown or by ensureBuilt() (see LazyBuild.h); the query exists at once.
+    explicit TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent = nullptr,
+                                                           ui::Build build = ui::Build::Now);
+    //! Builds the controls unless they are built already.
+    void ensureBuilt();
+    void setVisible(bool visible) override;
 
     QLabel *Label1;
     ui::DbEdit *edtEmpresa = nullptr;
@@ -54,4 +61,6 @@ private:
     void retranslate();
     //! Gives the focus back to the cost-object field (also from inside its own exit).
     void focusObjetoCusto();
+
+    bool m_built = false;
 };

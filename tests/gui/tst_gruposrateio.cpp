@@ -553,6 +553,8 @@ void TestGruposRateio::windowsFollowTheLanguage()
     const auto backToPortuguese = qScopeGuard([&dispatcher] { dispatcher.setActiveLanguage(ui::LanguageDispatcher::Portuguese); });
     m_main->pgParametros->setCurrentWidget(m_main->tbGrupoRateio);
     TF_ParametrosCusteioDetalhesGrupo &w = *F_ParametrosCusteioDetalhesGrupo;
+    // The entry window, not shown here, is built before the switch: its texts change with it.
+    F_ParametrosCusteioDetalhesGrupoDistribuicao->ensureBuilt();
     const TF_ParametrosCusteioDetalhesGrupoDistribuicao &entry = *F_ParametrosCusteioDetalhesGrupoDistribuicao;
     QStringList captions;
     QVERIFY(m_main->Q_GrupoRateio->locate(QStringLiteral("ID_GRUPO_RATEIO"), 4.0));
