@@ -494,8 +494,13 @@ void TestQuery::valuesAsRead_data()
                        "timestamp '2024-01-31 10:30:00.250'"}
         << QVariantList{at(2024, 1, 31, 10, 30), at(2024, 1, 31, 10, 30), nullDateTime, at(2024, 1, 31, 10, 30),
                         at(1899, 12, 30), at(2024, 1, 31, 10, 30, 0, 250)};
-    QTest::newRow("dates") << QStringList{"date '2024-02-29'", "date '2024-02-29'", "date '2024-03-01'"}
-                           << QVariantList{at(2024, 2, 29), at(2024, 2, 29), at(2024, 3, 1)};
+    QTest::newRow("dates") << QStringList{"date '2024-02-29'", "date '2024-02-29'", "date '2024-03-01'",
+                                          "date '0099-01-01'"}
+                           << QVariantList{at(2024, 2, 29), at(2024, 2, 29), at(2024, 3, 1), at(99, 1, 1)};
+    // Summer time began at midnight here on 4/11/2018: that day starts at 01:00.
+    QTest::newRow("a day without its midnight")
+        << QStringList{"date '2018-11-04'", "NULL::date", "date '2018-11-05'"}
+        << QVariantList{at(2018, 11, 4, 1), nullDateTime, at(2018, 11, 5)};
 }
 
 void TestQuery::valuesAsRead()

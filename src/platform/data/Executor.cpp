@@ -220,6 +220,39 @@ bool readNumber(QByteArrayView text, double &number)
     return error == std::errc() && stop == end && std::isfinite(number);
 }
 
+// Reads a cell of a date column ("2024-01-31") or of a date-time column
+// without time zone ("2024-01-31 10:30:00") as the driver would, at the local
+// wall-clock time written; an invalid date-time for any other text (fractions
+// of a second, time zones, years beyond four digits, BC), left to the driver.
+QDateTime readDateTime(QByteArrayView text, bool dateOnly)
+{
+    const auto digits = [&text](qsizetype at, qsizetype count, int &value) {
+        value = 0;
+        for (qsizetype k = at; k < at + count; ++k) {
+            const char ch = text[k];
+            if (ch < '0' || ch > '9')
+                return false;
+            value = value * 10 + (ch - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0;
+    if (text.size() != (dateOnly ? 10 : 19) || text[4] != '-' || text[7] != '-' || !digits(0, 4, year)
+        || !digits(5, 2, month) || !digits(8, 2, day))
+        return {};
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return {};
+    if (dateOnly)
+        return date.startOfDay();
+    int hour = 0, minute = 0, second = 0;
+    if (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !digits(11, 2, hour) || !digits(14, 2, minute)
+        || !digits(17, 2, second))
+        return {};
+    const QTime time(hour, minute, second);
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
 } // namespace
 
 bool SelectResult::readRow(RowBuffer &rows)
@@ -256,13 +289,19 @@ bool SelectResult::readRow(RowBuffer &rows)
                     rows.appendDateTime(last.value);
                     continue;
                 }
-                QVariant value = m_query.value(c);
-                convertValue(value, m_conversions[i]);
-                if (value.typeId() == QMetaType::QDateTime && !value.isNull() && value.toDateTime().isValid()) {
-                    last.text = text.toByteArray();
-                    last.value = value.toDateTime();
+                QDateTime read = readDateTime(text, m_conversions[i] == Conversion::DateToDateTime);
+                if (!read.isValid()) {
+                    QVariant value = m_query.value(c);
+                    convertValue(value, m_conversions[i]);
+                    if (value.typeId() != QMetaType::QDateTime || value.isNull() || !value.toDateTime().isValid()) {
+                        rows.appendValue(value);
+                        continue;
+                    }
+                    read = value.toDateTime();
                 }
-                rows.appendValue(value);
+                last.text = text.toByteArray();
+                last.value = read;
+                rows.appendDateTime(read);
                 continue;
             }
         }
