@@ -130,6 +130,7 @@ TF_ParametrosCusteioDetalhesGrupo::TF_ParametrosCusteioDetalhesGrupo(QWidget *pa
 
 TF_ParametrosCusteioDetalhesGrupo::~TF_ParametrosCusteioDetalhesGrupo()
 {
+    ui::endHandlers(this);
     FormDestroy();
     if (F_ParametrosCusteioDetalhesGrupo == this)
         F_ParametrosCusteioDetalhesGrupo = nullptr;

@@ -18,6 +18,7 @@ class TF_ParametrosCusteioDetalhesGrupoDistribuicao : public TF_DetailGrid5 {
     Q_OBJECT
 public:
     explicit TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent = nullptr);
+    ~TF_ParametrosCusteioDetalhesGrupoDistribuicao() override;
 
     QLabel *Label1;
     ui::DbEdit *edtEmpresa = nullptr;
