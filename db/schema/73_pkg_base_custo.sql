@@ -34,17 +34,20 @@ BEGIN
 END
 $$;
 
--- Starts a new period of the source period's unit on the given day: open (no
--- end date), not computed, with every rate of the source and copies of its
--- production lines, markets, product and family/group exceptions, ICMS credit
--- by state and reference prices, each row with a key from its sequence. The
--- new period must begin after every period the unit already has.
-CREATE FUNCTION velqa_cst.pkg_base_custo__copia(p_id_base_custo numeric, p_data_inicial timestamptz) RETURNS void
+-- Starts a new period on the given day, for the destination unit (the
+-- source period's own unit when none is given): open (no end date), not
+-- computed, with every rate of the source and copies of its production lines,
+-- markets, product and family/group exceptions, ICMS credit by state and
+-- reference prices, each row with a key from its sequence. The new period
+-- must begin after every period the destination unit already has.
+CREATE FUNCTION velqa_cst.pkg_base_custo__copia(
+        p_id_base_custo numeric, p_data_inicial timestamptz, p_id_unidade numeric DEFAULT NULL) RETURNS void
     LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     periodo  velqa_cst.base_custo%ROWTYPE;
     vigente  velqa_cst.base_custo%ROWTYPE;
     inicio   timestamp := date_trunc('day', p_data_inicial::timestamp);
+    origem   numeric;
     novo     numeric;
 BEGIN
     IF inicio IS NULL THEN
@@ -53,6 +56,13 @@ BEGIN
     SELECT * INTO periodo FROM velqa_cst.base_custo WHERE id_base_custo = p_id_base_custo;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'O período de custeio % não existe; nada foi copiado.', p_id_base_custo;
+    END IF;
+    origem := periodo.id_unidade;
+    IF p_id_unidade IS NOT NULL THEN
+        IF NOT EXISTS (SELECT 1 FROM velqa_cst.unidade WHERE id_unidade = p_id_unidade) THEN
+            RAISE EXCEPTION 'A unidade % não é uma unidade de custeio; nada foi copiado.', p_id_unidade;
+        END IF;
+        periodo.id_unidade := p_id_unidade;
     END IF;
     SELECT * INTO vigente
       FROM velqa_cst.base_custo
@@ -76,9 +86,15 @@ BEGIN
 
     INSERT INTO velqa_cst.base_custo_linha
            (id_base_custo_linha, id_base_custo, id_linha, mod_linha, cif_linha, dias_producao_linha, administrativo)
-    SELECT nextval('velqa_cst.sq_base_custo_linha'), novo, id_linha, mod_linha, cif_linha, dias_producao_linha, administrativo
-      FROM velqa_cst.base_custo_linha WHERE id_base_custo = p_id_base_custo
-     ORDER BY id_base_custo_linha;
+    SELECT nextval('velqa_cst.sq_base_custo_linha'), novo, bl.id_linha, bl.mod_linha, bl.cif_linha,
+           bl.dias_producao_linha, bl.administrativo
+      FROM velqa_cst.base_custo_linha bl
+     WHERE bl.id_base_custo = p_id_base_custo
+       -- production lines belong to a unit: another unit gets only its own
+       AND (origem = periodo.id_unidade
+            OR EXISTS (SELECT 1 FROM velqa_pcp.linha_producao lp
+                        WHERE lp.id_linha_producao = bl.id_linha AND lp.codigo_empresa = periodo.id_unidade))
+     ORDER BY bl.id_base_custo_linha;
 
     INSERT INTO velqa_cst.base_custo_mercado
            (id_mercado, id_base_custo, id_base_custo_mercado, icms, pis_cofins, outros_tributos, frete,

@@ -1,4 +1,5 @@
 #include "U_ConferenciaImportacaoMercado.h"
+#include "Guard.h"
 
 #include "FormatFloat.h"
 
@@ -82,6 +83,7 @@ TF_ConferenciaImportacaoMercado::TF_ConferenciaImportacaoMercado(QWidget *parent
 
 TF_ConferenciaImportacaoMercado::~TF_ConferenciaImportacaoMercado()
 {
+    ui::endHandlers(this);
     FormDestroy();
 }
 

@@ -109,6 +109,7 @@ TF_ParametroCustoImportacaoMercado::TF_ParametroCustoImportacaoMercado(QWidget *
 
 TF_ParametroCustoImportacaoMercado::~TF_ParametroCustoImportacaoMercado()
 {
+    ui::endHandlers(this);
     FormDestroy();
 }
 

@@ -61,11 +61,14 @@ TF_ParametrosCusteioCopiar::TF_ParametrosCusteioCopiar(QWidget *parent) : TF_Sin
     Q_Copiar->setObjectName(QStringLiteral("Q_Copiar"));
     Q_Copiar->setDatabaseName(QStringLiteral("data_base"));
     Q_Copiar->setSql({QStringLiteral("begin"),
-                      QStringLiteral("  VELQA_CST.PKG_BASE_CUSTO.COPIA(:id_base_custo, :data_inicial);"),
+                      // The destination unit goes along: the package would
+                      // otherwise start the period in the source's unit.
+                      QStringLiteral("  VELQA_CST.PKG_BASE_CUSTO.COPIA(:id_base_custo, :data_inicial, :id_unidade);"),
                       QStringLiteral("  commit;"),
                       QStringLiteral("end;")});
     Q_Copiar->paramByName(QStringLiteral("id_base_custo")).setDataType(data::ParamType::Float);
     Q_Copiar->paramByName(QStringLiteral("data_inicial")).setDataType(data::ParamType::DateTime);
+    Q_Copiar->paramByName(QStringLiteral("id_unidade")).setDataType(data::ParamType::Float);
 
     ToolBar1->addSeparator();
     SpeedButton1 = makeToolButton(QStringLiteral("SpeedButton1"), QString(),
@@ -103,6 +106,7 @@ TF_ParametrosCusteioCopiar::TF_ParametrosCusteioCopiar(QWidget *parent) : TF_Sin
 
 TF_ParametrosCusteioCopiar::~TF_ParametrosCusteioCopiar()
 {
+    ui::endHandlers(this);
     FormDestroy();
 }
 
@@ -212,5 +216,6 @@ void TF_ParametrosCusteioCopiar::SpeedButton1Click()
     const WaitGuard wait(F_ParametrosCusteio); // over the main window; left alone when one already shows
     Q_Copiar->paramByName(QStringLiteral("id_base_custo")).setAsFloat(sourceKey);
     Q_Copiar->paramByName(QStringLiteral("data_inicial")).setAsDateTime(start.startOfDay());
+    Q_Copiar->paramByName(QStringLiteral("id_unidade")).setAsFloat(destination);
     Q_Copiar->execSql();
 }

@@ -150,6 +150,7 @@ void TF_ParametrosCusteioDetalhesGrupo::setVisible(bool visible)
 
 TF_ParametrosCusteioDetalhesGrupo::~TF_ParametrosCusteioDetalhesGrupo()
 {
+    ui::endHandlers(this);
     FormDestroy();
     if (F_ParametrosCusteioDetalhesGrupo == this)
         F_ParametrosCusteioDetalhesGrupo = nullptr;

@@ -79,6 +79,11 @@ void setCode(data::Query &row, const char *field, const QVariant &code)
 
 } // namespace
 
+TF_ParametrosCusteioDetalhesGrupoDistribuicao::~TF_ParametrosCusteioDetalhesGrupoDistribuicao()
+{
+    ui::endHandlers(this);
+}
+
 TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent,
                                                                                              ui::Build build)
     : TF_DetailGrid5(parent)

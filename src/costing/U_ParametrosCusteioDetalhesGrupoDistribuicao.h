@@ -22,6 +22,7 @@ public:
     //! first shown or by ensureBuilt() (see LazyBuild.h); the query exists at once.
     explicit TF_ParametrosCusteioDetalhesGrupoDistribuicao(QWidget *parent = nullptr,
                                                            ui::Build build = ui::Build::Now);
+    ~TF_ParametrosCusteioDetalhesGrupoDistribuicao() override;
     //! Builds the controls unless they are built already.
     void ensureBuilt();
     void setVisible(bool visible) override;

@@ -268,6 +268,7 @@ TF_ParametrosCusteioInfICMS::TF_ParametrosCusteioInfICMS(QWidget *parent) : TF_S
 
 TF_ParametrosCusteioInfICMS::~TF_ParametrosCusteioInfICMS()
 {
+    ui::endHandlers(this);
     FormDestroy();
 }
 

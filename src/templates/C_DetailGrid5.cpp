@@ -86,6 +86,11 @@ bool isEditing(const data::Query *query)
 
 using templateparts::ownEnabled;
 
+TF_DetailGrid5::~TF_DetailGrid5()
+{
+    ui::endHandlers(this);
+}
+
 TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("F_DetailGrid5"));

@@ -61,6 +61,7 @@ class TF_DetailGrid5 : public QDialog {
     Q_OBJECT
 public:
     explicit TF_DetailGrid5(QWidget *parent = nullptr);
+    ~TF_DetailGrid5() override;
 
     //! Sets the size of the client area (toolbar included); the window keeps it.
     void setClientSize(int width, int height);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void costCalculationCounts_data();
     void costCalculationCounts();
     void copyStartsANewOpenPeriod();
+    void copyIntoAnotherUnit();
     void importMergesTheStagedPrices_data();
     void importMergesTheStagedPrices();
     void routinesRefuseWhatTheyCannotDo_data();
@@ -418,6 +419,34 @@ void tst_DbRoutines::copyStartsANewOpenPeriod()
     }
 }
 
+// Production lines belong to a unit: a copy into another unit takes the rest
+// of the period but only the lines of the destination.
+void tst_DbRoutines::copyIntoAnotherUnit()
+{
+    const QSqlDatabase db = QSqlDatabase::database();
+    exec(db, QStringLiteral("delete from velqa_cst.base_custo where id_base_custo in (224, 324)"));
+    // One line of unit 3 among unit 2's lines of the source period.
+    exec(db, QStringLiteral("insert into velqa_cst.base_custo_linha (id_base_custo_linha, id_base_custo, id_linha, mod_linha)"
+                            " select 99001, 223, min(id_linha_producao), 1.5 from velqa_pcp.linha_producao"
+                            " where codigo_empresa = 3"));
+    const qlonglong sourcePrices = count(db, QStringLiteral("select count(*) from velqa_cst.base_custo_referencia"
+                                                            " where id_base_custo = 223"));
+
+    exec(db, QStringLiteral("select velqa_cst.pkg_base_custo__copia(223, timestamp '2026-12-01', 3)"));
+
+    const qlonglong id = scalar(db, QStringLiteral("select id_base_custo from velqa_cst.base_custo where id_unidade = 3"
+                                                   " and data_inicial = '2026-12-01' and data_final is null")).toLongLong();
+    QVERIFY(id > 1024);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from velqa_cst.base_custo where id_unidade = 2"
+                                      " and data_inicial = '2026-12-01'")), 0);
+    QCOMPARE(scalar(db, QStringLiteral("select string_agg(lp.codigo_empresa || ':' || trim_scale(bl.mod_linha), ',')"
+                                       " from velqa_cst.base_custo_linha bl join velqa_pcp.linha_producao lp"
+                                       " on lp.id_linha_producao = bl.id_linha where bl.id_base_custo = %1").arg(id))
+                 .toString(), QStringLiteral("3:1.5"));
+    QCOMPARE(count(db, QStringLiteral("select count(*) from velqa_cst.base_custo_referencia where id_base_custo = %1")
+                           .arg(id)), sourcePrices);
+}
+
 void tst_DbRoutines::importMergesTheStagedPrices_data()
 {
     QTest::addColumn<QString>("operation");
@@ -472,6 +501,11 @@ void tst_DbRoutines::routinesRefuseWhatTheyCannotDo_data()
         << "o período iniciado em 01/12/2026, ainda aberto";
     QTest::newRow("copy of no period") << "velqa_cst.pkg_base_custo__copia(99999, '2027-01-01')"
                                        << "O período de custeio 99999 não existe";
+    QTest::newRow("copy into no unit") << "velqa_cst.pkg_base_custo__copia(223, '2027-01-01', 99)"
+                                       << "A unidade 99 não é uma unidade de custeio";
+    QTest::newRow("copy into a running period of another unit")
+        << "velqa_cst.pkg_base_custo__copia(223, '2026-11-15', 3)"
+        << "A unidade 3 já tem período de custeio em 15/11/2026 ou depois";
     QTest::newRow("import with an unknown operation")
         << "velqa_cst.pkg_base_custo_referencia__importa_base_custo_referencia('X', 224)"
         << "Operação de importação inválida: X";

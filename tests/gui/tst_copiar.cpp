@@ -17,6 +17,7 @@
 #include "U_Wait.h"
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void confirmedCopyStartsTheNextPeriod_data();
     void confirmedCopyStartsTheNextPeriod();
     void answeringNoWritesNothing();
+    void copyIntoAnotherUnitStartsThatUnitsPeriod();
     void refusedCopyShowsTheErrorAndWritesNothing();
 
 private:
@@ -89,6 +91,8 @@ private:
     QSqlDatabase m_checker; // a session of its own: sees only committed rows
     TF_ParametrosCusteio *m_main = nullptr;
     QList<ui::MessageBox::Request> m_asked;
+    //! Called with the copy dialog just before "&Copiar" is pressed.
+    std::function<void(QWidget *)> m_beforeCopy;
     int m_answer = ui::mrYes;
     QStringList m_errors;
     bool m_stayedOpen = false;
@@ -107,6 +111,7 @@ void TestCopiar::init()
     DataModule_Library->Database1->attach(m_db);
     m_asked.clear();
     m_errors.clear();
+    m_beforeCopy = {};
     m_answer = ui::mrYes;
     ui::MessageBox::setAnswerer([this](const ui::MessageBox::Request &request) {
         m_asked << request;
@@ -142,6 +147,8 @@ void TestCopiar::copy(double period, double destination)
         QVERIFY(dialog);
         dialog->cmbEmpresa->setKeyValue(destination);
         QCOMPARE(dialog->Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), destination);
+        if (m_beforeCopy)
+            m_beforeCopy(dialog);
         dialog->SpeedButton1->click();
         m_stayedOpen = dialog->isVisible();
         dialog->B_Sair->click();
@@ -278,10 +285,22 @@ void TestCopiar::answeringNoWritesNothing()
     QVERIFY(!F_Wait);
 }
 
+void TestCopiar::copyIntoAnotherUnitStartsThatUnitsPeriod()
+{
+    // Unit 3 without its open December: its last period ends on 30/11/2026.
+    exec(m_checker, QStringLiteral("delete from velqa_cst.base_custo where id_base_custo in (224, 324)"));
+    copy(223, 3);
+    QCOMPARE(askedTexts(), QStringList{QStringLiteral("Será inserido um parâmetro com o período de vigência inicial em"
+                                                      " 01/12/2026. Confirma a operação ?")});
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QCOMPARE(stored(QStringLiteral("select string_agg(id_unidade::text, ',') from velqa_cst.base_custo"
+                                   " where data_inicial = '2026-12-01' and id_unidade in (2, 3)"))
+                 .toString(),
+             QStringLiteral("3"));
+}
+
 void TestCopiar::refusedCopyShowsTheErrorAndWritesNothing()
 {
-    QSKIP("Open: since the windows were merged the error window does not show modally here and the test "
-          "waits for it until the time limit; the refusal itself is checked by the other copy tests.");
     exec(m_checker, QStringLiteral("delete from velqa_cst.base_custo where id_base_custo = 224"));
     exec(m_checker, QStringLiteral("create function tst_recusa() returns trigger language plpgsql as"
                                    " $$ begin raise exception 'Cópia recusada pelo teste'; end $$"));
@@ -291,20 +310,20 @@ void TestCopiar::refusedCopyShowsTheErrorAndWritesNothing()
     ui::setErrorHook(TranslateError);
     const int lines = stored(QStringLiteral("select count(*) from velqa_cst.base_custo_linha")).toInt();
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        whenModal(F_ParametrosCusteio, [&shown](QWidget *) {
-            // The error window opens over the copy dialog.
-            whenModal(QApplication::activeModalWidget(), [&shown](QWidget *dialog) {
-                QCOMPARE(dialog, F_Erro);
-                shown = F_Erro->Memo1->toPlainText();
-                QVERIFY(!F_Wait);
-                F_Erro->close();
-            });
+    bool waitWindowGone = false;
+    m_beforeCopy = [&shown, &waitWindowGone](QWidget *copyDialog) {
+        // The error window opens over the copy dialog, the wait window already gone.
+        whenModal(copyDialog, [&shown, &waitWindowGone](QWidget *window) {
+            QCOMPARE(window, F_Erro);
+            shown = F_Erro->Memo1->toPlainText();
+            waitWindowGone = !F_Wait;
+            F_Erro->close();
         });
-    });
+    };
     copy(223, 2);
 
     QVERIFY2(shown.contains(QStringLiteral("Cópia recusada pelo teste")), qPrintable(shown));
+    QVERIFY(waitWindowGone);
     QVERIFY(m_stayedOpen);
     QVERIFY(!F_Wait);
     QVERIFY(!DataModule_Library->Database1->inTransaction());

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void accountTypedInTheGroup_data();
     void accountTypedInTheGroup();
     void percentEditedInTheGridIsStoredAtOnce();
+    void novoSavesTheGroupAndGoesOnWithANewOne();
     void refusedWriteShowsTheErrorAndWritesNothing_data();
     void refusedWriteShowsTheErrorAndWritesNothing();
 
@@ -450,18 +451,22 @@ void TestDetalhesGrupo::lookupsOfferOnlyAnalyticalRows()
                                    " and velqa_fis.pkg_conta_contabil__possui_filhos(codigo_conta_contabil) = 0"))
                  .toInt(),
              QStringLiteral("Descrição"), QStringLiteral("Contendo"));
-        w.btnConta->click();
+        // F3 in a code field is its lookup button.
+        w.edtConta->setFocus();
+        QTest::keyClick(w.edtConta, Qt::Key_F3);
         QCOMPARE(w.MainTable->fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).asFloat(), 1039.0);
 
         whenShown(entry, [&] {
             pick(&entry, QStringLiteral("Código"), 146, 19, QStringLiteral("Objeto de Custo"),
                  QStringLiteral("Iniciado"));
-            entry.btnObjetoCusto->click();
+            entry.edtObjetoCusto->setFocus();
+            QTest::keyClick(entry.edtObjetoCusto, Qt::Key_F3);
             QCOMPARE(entry.txtObjetoCusto->text(), QStringLiteral("Curtimento de Couros"));
             QCOMPARE(entry.Q_Linhas->rowCount(), 1);
             pick(&entry, QStringLiteral("Codigo Empresa"), 10, 7, QStringLiteral("Razão Social"),
                  QStringLiteral("Contendo"));
-            entry.btnEmpresa->click();
+            entry.edtEmpresa->setFocus();
+            QTest::keyClick(entry.edtEmpresa, Qt::Key_F3);
             QCOMPARE(entry.txtEmpresa->text(), QStringLiteral("Serra Gaúcha - Abate e Revenda"));
             m_answer = ui::mrNo;
             entry.B_Sair->click();
@@ -506,6 +511,35 @@ void TestDetalhesGrupo::accountTypedInTheGroup()
     QCOMPARE(stored(QStringLiteral("select codigo_conta_contabil from velqa_cst.grupo_rateio where id_grupo_rateio = 3"))
                  .toDouble(),
              1037.0);
+}
+
+void TestDetalhesGrupo::novoSavesTheGroupAndGoesOnWithANewOne()
+{
+    const int lastOrder = stored(QStringLiteral("select max(ordem_calculo) from velqa_cst.grupo_rateio")).toInt();
+    editGroup(3, [&] {
+        TF_ParametrosCusteioDetalhesGrupo &w = *F_ParametrosCusteioDetalhesGrupo;
+        typeAndLeave(w.edtDescricao, QStringLiteral("Manutencao geral"));
+        w.B_Novo->click();
+        // Group 3 is stored; the window now holds a new group with its defaults.
+        QCOMPARE(stored(QStringLiteral("select descricao from velqa_cst.grupo_rateio where id_grupo_rateio = 3"))
+                     .toString(),
+                 QStringLiteral("Manutencao geral"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.MainTable->state(), data::Query::State::Insert);
+        QVERIFY(w.edtDescricao->text().isEmpty());
+        QCOMPARE(w.MainTable->fieldByName(QStringLiteral("ORDEM_CALCULO")).asInteger(), lastOrder + 1);
+        typeAndLeave(w.edtDescricao, QStringLiteral("Energia eletrica"));
+        typeAndLeave(w.edtConta, QStringLiteral("139"));
+        w.B_Grava->click();
+    });
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QCOMPARE(stored(QStringLiteral("select metodo_rateio || unidade_medida || situacao || '/'"
+                                   " || trim_scale(percentual_distribuir) || '/' || codigo_conta_contabil"
+                                   " from velqa_cst.grupo_rateio where descricao = 'Energia eletrica'"
+                                   " and ordem_calculo = %1")
+                        .arg(lastOrder + 1))
+                 .toString(),
+             QStringLiteral("DFPP/100/1039"));
 }
 
 void TestDetalhesGrupo::percentEditedInTheGridIsStoredAtOnce()

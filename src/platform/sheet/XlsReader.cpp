@@ -218,18 +218,37 @@ public:
         }
     }
 
+    //! count characters, one or two bytes each; a string that goes on in a
+    //! CONTINUE record starts that record with a new flags byte.
     QString characters(quint32 count, bool twoBytes)
     {
         QString text;
         text.reserve(std::min<quint32>(count, 8224));
-        for (quint32 i = 0; i < count; ++i) {
-            if (m_segment < m_segments.size() && m_pos >= m_segments[m_segment].size()) {
-                if (atEnd())
-                    throw EndOfData{};
-                if (i > 0)
-                    twoBytes = byte() & 1;
+        quint32 done = 0;
+        while (done < count) {
+            if (atEnd())
+                throw EndOfData{};
+            if (m_pos == 0 && done > 0 && m_segment > 0)
+                twoBytes = byte() & 1;
+            if (atEnd())
+                throw EndOfData{};
+            const QByteArrayView segment = m_segments[m_segment];
+            const qsizetype width = twoBytes ? 2 : 1;
+            const quint32 run = quint32(std::min<quint64>(count - done, quint64((segment.size() - m_pos) / width)));
+            if (run == 0) { // a two-byte character cut by the record's end
+                text += QChar(word());
+                ++done;
+                continue;
             }
-            text += QChar(twoBytes ? word() : char16_t(byte()));
+            const char *from = segment.data() + m_pos;
+            if (twoBytes) {
+                for (quint32 i = 0; i < run; ++i)
+                    text += QChar(char16_t(quint8(from[2 * i]) | quint8(from[2 * i + 1]) << 8));
+            } else {
+                text += QLatin1String(from, qsizetype(run));
+            }
+            m_pos += qsizetype(run) * width;
+            done += run;
         }
         return text;
     }

@@ -81,7 +81,8 @@ std::unique_ptr<PartDevice> ZipPackage::open(const QString &name)
     if (qint64(info.uncompressedSize) > m_out.limits().maxPartBytes || qint64(info.uncompressedSize) < 0)
         m_out.partTooLarge(name);
     auto device = std::make_unique<PartDevice>(*m_zip, m_out.limits().maxPartBytes);
-    device->open(QIODevice::ReadOnly);
+    // The XML reader asks for large chunks itself: no second buffer.
+    device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return device;
 }
 
