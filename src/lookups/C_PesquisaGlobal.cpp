@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, ui::Build build) : QDialog(parent)
@@ -35,15 +37,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, ui::Build build) : QDialog
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(426, 336);
     // The caller writes its statement into Query before Open(): it exists at once.
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    std::tie(Query, DataSource1) = lookup::makeRows(this);
     Query->afterOpen = [this](data::Query &) {
         if (m_built)
             buildColumns();
     };
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     if (build == ui::Build::Now)
         ensureBuilt();
 }

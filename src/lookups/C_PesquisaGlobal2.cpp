@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <tuple>
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
@@ -43,15 +44,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent, ui::Build build) : QDial
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    std::tie(Query, DataSource1) = lookup::makeRows(this);
     Query->afterOpen = [this](data::Query &) {
         if (m_built)
             buildColumns();
     };
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     if (build == ui::Build::Now)
         ensureBuilt();
 }

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
@@ -156,12 +157,8 @@ void TF_PesquisaGlobal5::ensureBuilt()
     RadioIdentico->setGeometry(446, 36, 92, 17);
 
     // Rows
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    std::tie(Query, DataSource1) = lookup::makeRows(this);
     Query->afterOpen = [this](data::Query &dataSet) { QueryAfterOpen(dataSet); };
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
@@ -45,12 +47,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent, ui::Build bu
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(526, 380);
-    Query = new data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    std::tie(Query, DataSource1) = lookup::makeRows(this);
     Query->setCachedUpdates(true); // SEL marks stay in memory
-    DataSource1 = new data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
     FormCreate();
     if (build == ui::Build::Now)
         ensureBuilt();

@@ -1,5 +1,6 @@
 #include "LookupStatement.h"
 
+#include "DataSource.h"
 #include "Field.h"
 #include "Query.h"
 #include "StatementMarkers.h"
@@ -7,6 +8,16 @@
 #include <QStringList>
 
 namespace lookup {
+
+std::pair<data::Query *, data::DataSource *> makeRows(QObject *dialog)
+{
+    auto *query = new data::Query(dialog);
+    query->setObjectName(QStringLiteral("Query"));
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    auto *source = new data::DataSource(query, dialog);
+    source->setObjectName(QStringLiteral("DataSource1"));
+    return {query, source};
+}
 
 namespace {
 

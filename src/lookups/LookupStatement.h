@@ -1,11 +1,20 @@
 #pragma once
-// Pieces of the search statements the lookup dialogs share: the end of the
-// wrapper around a caller's statement, and the column expression and value
-// of a search by letter-case option.
+// Pieces the lookup dialogs share: their rows query, the end of the wrapper
+// around a caller's statement, and the column expression and value of a
+// search by letter-case option.
 
 #include <QString>
 
+#include <utility>
+
+class QObject;
+namespace data { class DataSource; class Query; }
+
 namespace lookup {
+
+//! A dialog's rows: "Query" on the alias Data_Base, and "DataSource1" showing
+//! it; both owned by the dialog.
+std::pair<data::Query *, data::DataSource *> makeRows(QObject *dialog);
 
 //! The end of "SELECT * FROM (" + sql + ...: the alias of the wrapped
 //! statement, with its columns renamed to the names the data layer presents
