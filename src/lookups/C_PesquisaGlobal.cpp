@@ -1,7 +1,6 @@
 #include "C_PesquisaGlobal.h"
 
 #include "Abort.h"
-#include "C_Form5.h"
 #include "CursorGuard.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -9,10 +8,12 @@
 #include "GridColumn.h"
 #include "Guard.h"
 #include "LookupStatement.h"
+#include "LookupWidgets.h"
 #include "MessageBox.h"
 #include "Param.h"
 #include "Query.h"
 #include "StatementMarkers.h"
+#include "TemplateParts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -52,26 +53,12 @@ void TF_PesquisaGlobal::ensureBuilt()
         return;
     m_built = true;
 
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    ToolBar2 = new QToolBar(Panel_ToolBar);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->setIconSize(QSize(12, 12));
-    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-    const auto button = [this](const char *name, QStyle::StandardPixmap icon) {
-        QToolButton *b =
-            TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar2);
-        ToolBar2->addWidget(b);
-        return b;
-    };
-    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
-    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
+    Panel_ToolBar = templateparts::whitePanel(QStringLiteral("Panel_ToolBar"), 37, this);
+    ToolBar2 = templateparts::whiteToolBar(QStringLiteral("ToolBar2"), Panel_ToolBar);
+    B_OK = templateparts::toolButton(QStringLiteral("B_OK"), QStyle::SP_DialogOkButton, ToolBar2);
+    ToolBar2->addWidget(B_OK);
+    B_Cancela = templateparts::toolButton(QStringLiteral("B_Cancela"), QStyle::SP_DialogCancelButton, ToolBar2);
+    ToolBar2->addWidget(B_Cancela);
     B_Tabela = new QToolButton(ToolBar2);
     B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
     B_Tabela->hide();
@@ -106,11 +93,7 @@ void TF_PesquisaGlobal::ensureBuilt()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
     DBGrid1->setLocalSorting(false);
-    ui::GridStyleSheet styles = DBGrid1->styles();
-    QFont titles = styles.header.font.value_or(DBGrid1->font());
-    titles.setBold(true);
-    styles.header.font = titles;
-    DBGrid1->setStyles(styles);
+    lookup::boldTitles(DBGrid1);
     DBGrid1->setDataSource(DataSource1);
 
     auto *layout = new QVBoxLayout(this);
@@ -120,43 +103,24 @@ void TF_PesquisaGlobal::ensureBuilt()
     layout->addWidget(Panel1);
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    addActions({Pesquisar1, OK1, Cancela1});
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addAction(QString());
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setShortcut(Qt::Key_Return);
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
+    const lookup::ChoiceMenu choices = lookup::choiceMenu(this);
+    PopupMenu1 = choices.menu;
+    Pesquisar1 = choices.search;
+    OK1 = choices.ok;
+    Cancela1 = choices.cancel;
+    const lookup::SearchMenu searchItem = lookup::searchMenu(this, Panel1, QStringLiteral("Pesquisar2"));
+    PopupMenu2 = searchItem.menu;
+    Pesquisar2 = searchItem.item;
     Word_Search->installEventFilter(this);
 
-    const auto on = [this](auto *sender, auto signal, void (TF_PesquisaGlobal::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
-    };
-    on(B_OK, &QToolButton::clicked, &TF_PesquisaGlobal::B_OKClick);
-    on(B_Cancela, &QToolButton::clicked, &TF_PesquisaGlobal::B_CancelaClick);
-    on(B_Pesquisa, &QPushButton::clicked, &TF_PesquisaGlobal::B_PesquisaClick);
-    on(DBGrid1, &ui::DataGrid::doubleClicked, &TF_PesquisaGlobal::B_OKClick);
-    on(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal::B_PesquisaClick);
-    on(OK1, &QAction::triggered, &TF_PesquisaGlobal::B_OKClick);
-    on(Cancela1, &QAction::triggered, &TF_PesquisaGlobal::B_CancelaClick);
-    on(Pesquisar2, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar2Click);
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_OKClick);
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_CancelaClick);
+    ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
+    ui::connectGuarded(DBGrid1, &ui::DataGrid::doubleClicked, this, &TF_PesquisaGlobal::B_OKClick);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::B_PesquisaClick);
+    ui::connectGuarded(OK1, &QAction::triggered, this, &TF_PesquisaGlobal::B_OKClick);
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal::B_CancelaClick);
+    ui::connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,
             [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
     if (Query->isActive())
@@ -164,7 +128,10 @@ void TF_PesquisaGlobal::ensureBuilt()
     retranslateUi();
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+TF_PesquisaGlobal::~TF_PesquisaGlobal()
+{
+    ui::endHandlers(this);
+}
 
 void TF_PesquisaGlobal::retranslateUi()
 {

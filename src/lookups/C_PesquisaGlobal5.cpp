@@ -1,7 +1,6 @@
 #include "C_PesquisaGlobal5.h"
 
 #include "Abort.h"
-#include "C_Form5.h"
 #include "CursorGuard.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -10,8 +9,10 @@
 #include "GridColumn.h"
 #include "Guard.h"
 #include "LookupStatement.h"
+#include "LookupWidgets.h"
 #include "Query.h"
 #include "StatementMarkers.h"
+#include "TemplateParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,51 +83,22 @@ void TF_PesquisaGlobal5::ensureBuilt()
     m_built = true;
 
     // Toolbar strip
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-
-    Panel_TopToolBar = new QFrame(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setFixedHeight(5);
-
-    ToolBar2 = new QToolBar(Panel_ToolBar);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    Panel_ToolBar = templateparts::whitePanel(QStringLiteral("Panel_ToolBar"), 37, this);
+    Panel_TopToolBar = templateparts::whitePanel(QStringLiteral("Panel_TopToolBar"), 5, Panel_ToolBar);
+    ToolBar2 = templateparts::whiteToolBar(QStringLiteral("ToolBar2"), Panel_ToolBar);
     ToolBar2->setFixedHeight(30);
-    ToolBar2->setMovable(false);
-    ToolBar2->setIconSize(QSize(12, 12));
-    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-
-    auto button = [this](const char *name, QStyle::StandardPixmap icon) {
-        return TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar2);
-    };
-    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
+    B_OK = templateparts::toolButton(QStringLiteral("B_OK"), QStyle::SP_DialogOkButton, ToolBar2);
     ToolBar2->addWidget(B_OK);
-    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
+    B_Cancela = templateparts::toolButton(QStringLiteral("B_Cancela"), QStyle::SP_DialogCancelButton, ToolBar2);
     ToolBar2->addWidget(B_Cancela);
-    B_Localiza = button("B_Localiza", QStyle::SP_FileDialogContentsView);
+    B_Localiza = templateparts::toolButton(QStringLiteral("B_Localiza"), QStyle::SP_FileDialogContentsView, ToolBar2);
     B_Localiza->setEnabled(false);
     m_localizaItem = ToolBar2->addWidget(B_Localiza);
     B_Tabela = new QToolButton(ToolBar2);
     B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
     B_Tabela->hide();
-
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(2);
-
-    auto *bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar2);
-    bar->addWidget(Bevel_Panel);
+    Bevel_Panel = templateparts::bevel(QStringLiteral("Bevel_Panel"), Panel_ToolBar);
+    templateparts::stackToolBar(Panel_ToolBar, Panel_TopToolBar, ToolBar2, Bevel_Panel);
 
     // Search panel
     Panel1 = new QFrame(this);
@@ -163,11 +135,7 @@ void TF_PesquisaGlobal5::ensureBuilt()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
     DBGrid1->setLocalSorting(false); // a title click orders the statement instead
-    ui::GridStyleSheet styles = DBGrid1->styles();
-    QFont titles = styles.header.font.value_or(DBGrid1->font());
-    titles.setBold(true);
-    styles.header.font = titles;
-    DBGrid1->setStyles(styles);
+    lookup::boldTitles(DBGrid1);
     DBGrid1->setDataSource(DataSource1);
 
     auto *layout = new QVBoxLayout(this);
@@ -178,51 +146,32 @@ void TF_PesquisaGlobal5::ensureBuilt()
     layout->addWidget(DBGrid1, 1);
 
     // Context menus; the window's shortcuts act anywhere in it.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    addActions({Pesquisar1, OK1, Cancela1});
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    const lookup::ChoiceMenu choices = lookup::choiceMenu(this);
+    PopupMenu1 = choices.menu;
+    Pesquisar1 = choices.search;
+    N1 = choices.divider;
+    OK1 = choices.ok;
+    Cancela1 = choices.cancel;
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->mapToGlobal(at)); });
 
     // Enter in the search box is taken by Word_SearchKeyDown (see
     // eventFilter), so its menu shortcut only labels the item.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QString());
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(Qt::Key_Return);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    const lookup::SearchMenu searchItem = lookup::searchMenu(this, Word_Search, QStringLiteral("Localizar1"));
+    PopupMenu2 = searchItem.menu;
+    Localizar1 = searchItem.item;
     Word_Search->installEventFilter(this);
 
-    auto on = [this](auto *sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
-    };
-    on(B_OK, &QToolButton::clicked, &TF_PesquisaGlobal5::B_OKClick);
-    on(B_Cancela, &QToolButton::clicked, &TF_PesquisaGlobal5::B_CancelaClick);
-    on(B_Localiza, &QToolButton::clicked, &TF_PesquisaGlobal5::B_LocalizaClick);
-    on(Word_Search, &QLineEdit::textChanged, &TF_PesquisaGlobal5::Word_SearchChange);
-    on(DBGrid1, &ui::DataGrid::doubleClicked, &TF_PesquisaGlobal5::DBGrid1DblClick);
-    on(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal5::Pesquisar1Click);
-    on(OK1, &QAction::triggered, &TF_PesquisaGlobal5::OK1Click);
-    on(Cancela1, &QAction::triggered, &TF_PesquisaGlobal5::Cancela1Click);
-    on(Localizar1, &QAction::triggered, &TF_PesquisaGlobal5::Localizar1Click);
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_OKClick);
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_CancelaClick);
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_LocalizaClick);
+    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5::Word_SearchChange);
+    ui::connectGuarded(DBGrid1, &ui::DataGrid::doubleClicked, this, &TF_PesquisaGlobal5::DBGrid1DblClick);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal5::Pesquisar1Click);
+    ui::connectGuarded(OK1, &QAction::triggered, this, &TF_PesquisaGlobal5::OK1Click);
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal5::Cancela1Click);
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal5::Localizar1Click);
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,
             [this](ui::GridColumn *column) { ui::guarded([this, column] { DBGrid1TitleClick(column); }); });
 

@@ -1,7 +1,6 @@
 #include "C_PesquisaGlobal5Report.h"
 
 #include "Abort.h"
-#include "C_Form5.h"
 #include "CursorGuard.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -9,9 +8,11 @@
 #include "GridColumn.h"
 #include "Guard.h"
 #include "LookupStatement.h"
+#include "LookupWidgets.h"
 #include "MessageBox.h"
 #include "Query.h"
 #include "StatementMarkers.h"
+#include "TemplateParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,27 +61,14 @@ void TF_PesquisaGlobal5Report::ensureBuilt()
         return;
     m_built = true;
 
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    ToolBar2 = new QToolBar(Panel_ToolBar);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->setIconSize(QSize(12, 12));
-    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-    const auto button = [this](const char *name, QStyle::StandardPixmap icon) {
-        QToolButton *b =
-            TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar2);
-        ToolBar2->addWidget(b);
-        return b;
-    };
-    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
-    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
-    B_Localiza = button("B_Localiza", QStyle::SP_FileDialogContentsView);
+    Panel_ToolBar = templateparts::whitePanel(QStringLiteral("Panel_ToolBar"), 37, this);
+    ToolBar2 = templateparts::whiteToolBar(QStringLiteral("ToolBar2"), Panel_ToolBar);
+    B_OK = templateparts::toolButton(QStringLiteral("B_OK"), QStyle::SP_DialogOkButton, ToolBar2);
+    ToolBar2->addWidget(B_OK);
+    B_Cancela = templateparts::toolButton(QStringLiteral("B_Cancela"), QStyle::SP_DialogCancelButton, ToolBar2);
+    ToolBar2->addWidget(B_Cancela);
+    B_Localiza = templateparts::toolButton(QStringLiteral("B_Localiza"), QStyle::SP_FileDialogContentsView, ToolBar2);
+    ToolBar2->addWidget(B_Localiza);
     B_Tabela = new QToolButton(ToolBar2);
     B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
     B_Tabela->hide();
@@ -194,47 +182,28 @@ void TF_PesquisaGlobal5Report::ensureBuilt()
     layout->addWidget(cxGrid1DBTableView1, 1);
     layout->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    addActions({Pesquisar1, OK1, Cancela1});
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QString());
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(Qt::Key_Return);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
+    const lookup::ChoiceMenu choices = lookup::choiceMenu(this);
+    PopupMenu1 = choices.menu;
+    Pesquisar1 = choices.search;
+    OK1 = choices.ok;
+    Cancela1 = choices.cancel;
+    const lookup::SearchMenu searchItem = lookup::searchMenu(this, Word_Search, QStringLiteral("Localizar1"));
+    PopupMenu2 = searchItem.menu;
+    Localizar1 = searchItem.item;
     Word_Search->installEventFilter(this);
 
-    const auto on = [this](auto *sender, auto signal, void (TF_PesquisaGlobal5Report::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
-    };
-    on(B_OK, &QToolButton::clicked, &TF_PesquisaGlobal5Report::B_OKClick);
-    on(B_Cancela, &QToolButton::clicked, &TF_PesquisaGlobal5Report::B_CancelaClick);
-    on(B_Localiza, &QToolButton::clicked, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    on(chkAtivos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkAtivosClick);
-    on(chkInativos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkInativosClick);
-    on(b_SelecionarTodos, &QToolButton::clicked, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-    on(b_DesmarcarTodos, &QToolButton::clicked, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-    on(b_InverterSelecao, &QToolButton::clicked, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-    on(cxGrid1DBTableView1, &ui::DataGrid::doubleClicked, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
-    on(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    on(OK1, &QAction::triggered, &TF_PesquisaGlobal5Report::B_OKClick);
-    on(Cancela1, &QAction::triggered, &TF_PesquisaGlobal5Report::B_CancelaClick);
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_OKClick);
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_CancelaClick);
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
+    ui::connectGuarded(chkAtivos, &QCheckBox::clicked, this, &TF_PesquisaGlobal5Report::chkAtivosClick);
+    ui::connectGuarded(chkInativos, &QCheckBox::clicked, this, &TF_PesquisaGlobal5Report::chkInativosClick);
+    ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
+    ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
+    ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
+    ui::connectGuarded(cxGrid1DBTableView1, &ui::DataGrid::doubleClicked, this, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
+    ui::connectGuarded(OK1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::B_OKClick);
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::B_CancelaClick);
     connect(Localizar1, &QAction::triggered, this, [this] {
         ui::guarded([this] {
             B_LocalizaClick();
@@ -244,7 +213,10 @@ void TF_PesquisaGlobal5Report::ensureBuilt()
     retranslateUi();
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
+{
+    ui::endHandlers(this);
+}
 
 void TF_PesquisaGlobal5Report::retranslateUi()
 {

@@ -1,7 +1,6 @@
 #include "C_FiltroGlobal2.h"
 
 #include "Abort.h"
-#include "C_Form5.h"
 #include "DataSource.h"
 #include "DbComboBox.h"
 #include "DbCtrlGrid.h"
@@ -13,6 +12,7 @@
 #include "Param.h"
 #include "Query.h"
 #include "StatementMarkers.h"
+#include "TemplateParts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -124,41 +124,16 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : QDialog(parent)
     setFont(font);
 
     // Toolbar strip
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    Panel_TopToolBar = new QFrame(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setFixedHeight(5);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    Panel_ToolBar = templateparts::whitePanel(QStringLiteral("Panel_ToolBar"), 37, this);
+    Panel_TopToolBar = templateparts::whitePanel(QStringLiteral("Panel_TopToolBar"), 5, Panel_ToolBar);
+    ToolBar1 = templateparts::whiteToolBar(QStringLiteral("ToolBar1"), Panel_ToolBar);
     ToolBar1->setFixedHeight(30);
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(12, 12));
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-    const auto button = [this](const char *name, QStyle::StandardPixmap icon) {
-        QToolButton *b =
-            TF_Global_Form5::makeToolButton(QLatin1String(name), {}, style()->standardIcon(icon), {}, ToolBar1);
-        ToolBar1->addWidget(b);
-        return b;
-    };
-    B_OK = button("B_OK", QStyle::SP_DialogOkButton);
-    B_Cancela = button("B_Cancela", QStyle::SP_DialogCancelButton);
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(2);
-    auto *bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    B_OK = templateparts::toolButton(QStringLiteral("B_OK"), QStyle::SP_DialogOkButton, ToolBar1);
+    ToolBar1->addWidget(B_OK);
+    B_Cancela = templateparts::toolButton(QStringLiteral("B_Cancela"), QStyle::SP_DialogCancelButton, ToolBar1);
+    ToolBar1->addWidget(B_Cancela);
+    Bevel_Panel = templateparts::bevel(QStringLiteral("Bevel_Panel"), Panel_ToolBar);
+    templateparts::stackToolBar(Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     // The criteria rows: in memory only, never written anywhere.
     Q_Criterio = new data::Query(this);

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,16 @@ QFrame *whitePanel(const QString &name, int height, QWidget *parent)
     palette.setColor(QPalette::Window, Qt::white);
     frame->setPalette(palette);
     return frame;
+}
+
+QToolBar *whiteToolBar(const QString &name, QWidget *panel)
+{
+    auto *bar = new QToolBar(panel);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setIconSize(QSize(12, 12));
+    bar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    return bar;
 }
 
 QFrame *divider(const QString &name, QWidget *parent)

@@ -7,6 +7,7 @@
 class QFrame;
 class QIcon;
 class QString;
+class QToolBar;
 class QToolButton;
 class QWidget;
 
@@ -14,6 +15,8 @@ namespace templateparts {
 
 //! A white panel of a fixed height.
 QFrame *whitePanel(const QString &name, int height, QWidget *parent);
+//! A white toolbar without handle, border or gaps, its pictures 12 pixels.
+QToolBar *whiteToolBar(const QString &name, QWidget *panel);
 //! A vertical divider line between groups of toolbar buttons.
 QFrame *divider(const QString &name, QWidget *parent);
 //! The horizontal line along the bottom of the toolbar strip.
