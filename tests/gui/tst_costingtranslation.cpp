@@ -105,6 +105,7 @@ void TestCostingTranslation::cleanup()
     ui::MessageBox::setAnswerer({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

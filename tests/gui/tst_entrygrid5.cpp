@@ -124,6 +124,7 @@ void TestEntryGrid5::cleanup()
     ui::setErrorHook({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

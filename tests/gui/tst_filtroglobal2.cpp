@@ -101,6 +101,7 @@ void TestFiltroGlobal2::cleanup()
     ui::setErrorHook({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

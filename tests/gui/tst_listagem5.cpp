@@ -125,6 +125,7 @@ void TestListagem5::cleanup()
     ui::FileDialog::setAnswerer({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

@@ -107,6 +107,7 @@ void TestParametrosCusteio::cleanup()
     ui::setErrorHook({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = m_checker = QSqlDatabase(); // the connections go with no handle left on them
     TestDatabase::dropAll();
 }
 

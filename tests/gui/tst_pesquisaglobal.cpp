@@ -86,6 +86,7 @@ void TestPesquisaGlobal::cleanup()
     ui::setErrorHook({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

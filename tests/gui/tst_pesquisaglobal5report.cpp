@@ -72,6 +72,7 @@ void TestPesquisaGlobal5Report::cleanup()
     ui::setErrorHook({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 

@@ -182,6 +182,7 @@ void TestReadableGrids::cleanup()
     ui::MessageBox::setAnswerer({});
     delete DataModule_Library;
     DataModule_Library = nullptr;
+    m_db = QSqlDatabase(); // the connection goes with no handle left on it
     TestDatabase::dropAll();
 }
 
