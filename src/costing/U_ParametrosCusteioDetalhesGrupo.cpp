@@ -8,6 +8,7 @@
 #include "DbLabel.h"
 #include "DbLookupComboBox.h"
 #include "Field.h"
+#include "FormParts.h"
 #include "FormatFloat.h"
 #include "GridColumn.h"
 #include "Guard.h"
@@ -35,59 +36,15 @@ TF_ParametrosCusteioDetalhesGrupoDistribuicao *F_ParametrosCusteioDetalhesGrupoD
 using speedbuttons::Glyph;
 using speedbuttons::speedButton;
 
+using formparts::dbEdit;
+using formparts::dbText;
+using formparts::isEditing;
+using formparts::label;
+using formparts::makeQuery;
+
 namespace {
 
 const QString PercentFormat = QStringLiteral("#,##0.00 %");
-
-bool isEditing(const data::Query *query)
-{
-    return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
-}
-
-data::Query *makeQuery(const char *name, const QStringList &sql, QObject *parent)
-{
-    auto *query = new data::Query(parent);
-    query->setObjectName(QLatin1String(name));
-    query->setDatabaseName(QStringLiteral("data_base"));
-    query->setSql(sql);
-    return query;
-}
-
-QLabel *label(const char *name, QWidget *parent, const QRect &geometry)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
-
-ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent,
-                   const QRect &geometry)
-{
-    auto *edit = new ui::DbEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDataSource(source);
-    edit->setDataField(QLatin1String(field));
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-ui::DbLabel *dbText(const char *name, const char *field, data::DataSource *source, QWidget *parent,
-                    const QRect &geometry)
-{
-    auto *text = new ui::DbLabel(parent);
-    text->setObjectName(QLatin1String(name));
-    text->setDataSource(source);
-    text->setDataField(QLatin1String(field));
-    text->setGeometry(geometry);
-    QFont bold = text->font();
-    bold.setBold(true);
-    text->setFont(bold);
-    QPalette navy = text->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    text->setPalette(navy);
-    return text;
-}
 
 ui::DbLookupComboBox *lookupCombo(const char *name, const char *field, data::DataSource *source,
                                   data::DataSource *list, QWidget *parent, const QRect &geometry)
@@ -522,8 +479,7 @@ void TF_ParametrosCusteioDetalhesGrupo::btnFecharClick()
 
     data::Query &group = *MainTable;
     const auto setSituation = [&group](const char *situacao, const char *descricao, const QVariant &usuario) {
-        if (!isEditing(&group))
-            group.edit();
+        formparts::startEditing(group);
         group.fieldByName(QStringLiteral("SITUACAO")).setValue(QLatin1String(situacao));
         group.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).setValue(QString::fromUtf8(descricao));
         group.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(usuario);

@@ -6,6 +6,7 @@
 #include "DbEdit.h"
 #include "DbLabel.h"
 #include "Field.h"
+#include "FormParts.h"
 #include "FocusKeeper.h"
 #include "GridColumn.h"
 #include "Guard.h"
@@ -26,54 +27,16 @@
 using speedbuttons::Glyph;
 using speedbuttons::speedButton;
 
+using formparts::dbEdit;
+using formparts::dbText;
+using formparts::label;
+
 namespace {
-
-bool isEditing(const data::Query *query)
-{
-    return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
-}
-
-QLabel *label(const char *name, QWidget *parent, const QRect &geometry)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
-
-ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent,
-                   const QRect &geometry)
-{
-    auto *edit = new ui::DbEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDataSource(source);
-    edit->setDataField(QLatin1String(field));
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-ui::DbLabel *dbText(const char *name, const char *field, data::DataSource *source, QWidget *parent,
-                    const QRect &geometry)
-{
-    auto *text = new ui::DbLabel(parent);
-    text->setObjectName(QLatin1String(name));
-    text->setDataSource(source);
-    text->setDataField(QLatin1String(field));
-    text->setGeometry(geometry);
-    QFont bold = text->font();
-    bold.setBold(true);
-    text->setFont(bold);
-    QPalette navy = text->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    text->setPalette(navy);
-    return text;
-}
 
 //! A code typed or looked up, as a number for the row's numeric field.
 void setCode(data::Query &row, const char *field, const QVariant &code)
 {
-    if (!isEditing(&row))
-        row.edit();
+    formparts::startEditing(row);
     row.fieldByName(QLatin1String(field)).setValue(code.toDouble());
 }
 
@@ -304,15 +267,13 @@ void TF_ParametrosCusteioDetalhesGrupoDistribuicao::edtObjetoCustoExit()
         if (!object.isEmpty() && object.fieldByName(QStringLiteral("POSSUI_FILHOS")).asFloat() == 1) {
             ui::MessageBox::show(QStringLiteral("Atenção! Este Objeto de Custo não é Analítico!"),
                                  ui::MessageBox::Error);
-            if (!isEditing(&row))
-                row.edit();
+            formparts::startEditing(row);
             row.fieldByName(QStringLiteral("DESCRICAO")).setValue(QString());
             focusObjetoCusto();
             throw data::Abort();
         }
         if (!object.isEmpty()) {
-            if (!isEditing(&row))
-                row.edit();
+            formparts::startEditing(row);
             row.fieldByName(QStringLiteral("DESCRICAO")).setValue(object.fieldByName(QStringLiteral("DESCRICAO")).value());
         } else {
             // Only a warning: the row keeps the code, and the database has the last word when it is saved.

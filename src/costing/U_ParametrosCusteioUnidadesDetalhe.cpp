@@ -289,17 +289,7 @@ void TF_ParametrosCusteioUnidadesDetalhe::buildHeader()
     btnEmpresa = speedButton("btnEmpresa", Glyph::Lookup, Panel1);
     btnEmpresa->setGeometry(94, 23, 26, 26);
     btnEmpresa->setEnabled(false);
-    txtEmpresa = new ui::DbLabel(Panel1);
-    txtEmpresa->setObjectName(QStringLiteral("txtEmpresa"));
-    txtEmpresa->setDataSource(period);
-    txtEmpresa->setDataField(QStringLiteral("DESCRICAO_UNIDADE"));
-    txtEmpresa->setGeometry(128, 27, 600, 18);
-    QFont bold = txtEmpresa->font();
-    bold.setBold(true);
-    txtEmpresa->setFont(bold);
-    QPalette navy = txtEmpresa->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    txtEmpresa->setPalette(navy);
+    txtEmpresa = dbText("txtEmpresa", "DESCRICAO_UNIDADE", period, Panel1, {128, 27, 600, 18});
 
     Label2 = label("Label2", Panel1);
     Label2->setGeometry(12, 60, 112, 16);

@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "DataSource.h"
 #include "DbEdit.h"
+#include "DbLabel.h"
 #include "GridColumn.h"
 #include "Query.h"
 #include "UpdateSql.h"
@@ -83,6 +84,38 @@ QLabel *label(const char *name, QWidget *parent, Qt::Alignment alignment)
     l->setObjectName(QLatin1String(name));
     l->setAlignment(alignment | Qt::AlignVCenter);
     return l;
+}
+
+QLabel *label(const char *name, QWidget *parent, const QRect &geometry)
+{
+    QLabel *l = label(name, parent);
+    l->setGeometry(geometry);
+    return l;
+}
+
+ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent,
+                   const QRect &geometry)
+{
+    ui::DbEdit *edit = dbEdit(name, field, source, parent);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+ui::DbLabel *dbText(const char *name, const char *field, data::DataSource *source, QWidget *parent,
+                    const QRect &geometry)
+{
+    auto *text = new ui::DbLabel(parent);
+    text->setObjectName(QLatin1String(name));
+    text->setDataSource(source);
+    text->setDataField(QLatin1String(field));
+    text->setGeometry(geometry);
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+    QPalette navy = text->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    text->setPalette(navy);
+    return text;
 }
 
 data::Query *makeQuery(const char *name, const QStringList &sql, QObject *parent)

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QObject;
+class QRect;
 class QToolButton;
 class QWidget;
 
@@ -22,6 +23,7 @@ class UpdateSql;
 namespace ui {
 class DataGrid;
 class DbEdit;
+class DbLabel;
 class GridColumn;
 }
 
@@ -51,5 +53,13 @@ ui::GridColumn *readOnlyColumn(ui::DataGrid *grid, const QString &name, const ch
 ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent);
 //! A label whose text the window sets when it translates itself.
 QLabel *label(const char *name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft);
+//! The same two, placed at fixed coordinates.
+QLabel *label(const char *name, QWidget *parent, const QRect &geometry);
+ui::DbEdit *dbEdit(const char *name, const char *field, data::DataSource *source, QWidget *parent,
+                   const QRect &geometry);
+//! A field's text in bold navy, as the windows show the description of the
+//! code typed beside it.
+ui::DbLabel *dbText(const char *name, const char *field, data::DataSource *source, QWidget *parent,
+                    const QRect &geometry);
 
 } // namespace formparts
