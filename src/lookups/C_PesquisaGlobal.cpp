@@ -89,12 +89,7 @@ void TF_PesquisaGlobal::ensureBuilt()
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setGeometry(326, 29, 90, 24);
 
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setLocalSorting(false);
-    lookup::boldTitles(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
+    DBGrid1 = lookup::rowsGrid(this, DataSource1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

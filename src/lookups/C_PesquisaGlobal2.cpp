@@ -102,12 +102,7 @@ void TF_PesquisaGlobal2::ensureBuilt()
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioIdentico->setGeometry(216, 30, 100, 17);
 
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setLocalSorting(false);
-    lookup::boldTitles(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
+    DBGrid1 = lookup::rowsGrid(this, DataSource1);
     DBGrid1->installEventFilter(this);
     DBGrid1->view()->installEventFilter(this);
 

@@ -131,12 +131,7 @@ void TF_PesquisaGlobal5::ensureBuilt()
     // Rows
     std::tie(Query, DataSource1) = lookup::makeRows(this);
     Query->afterOpen = [this](data::Query &dataSet) { QueryAfterOpen(dataSet); };
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setLocalSorting(false); // a title click orders the statement instead
-    lookup::boldTitles(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
+    DBGrid1 = lookup::rowsGrid(this, DataSource1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,8 @@
 
 namespace lookup {
 
+namespace {
+
 void boldTitles(ui::DataGrid *grid)
 {
     ui::GridStyleSheet styles = grid->styles();
@@ -16,8 +18,6 @@ void boldTitles(ui::DataGrid *grid)
     grid->setStyles(styles);
 }
 
-namespace {
-
 QAction *item(QMenu *menu, const char *name)
 {
     QAction *action = menu->addAction(QString());
@@ -26,6 +26,17 @@ QAction *item(QMenu *menu, const char *name)
 }
 
 } // namespace
+
+ui::DataGrid *rowsGrid(QWidget *dialog, data::DataSource *rows)
+{
+    auto *grid = new ui::DataGrid(dialog);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setReadOnly(true);
+    grid->setLocalSorting(false);
+    boldTitles(grid);
+    grid->setDataSource(rows);
+    return grid;
+}
 
 ChoiceMenu choiceMenu(QWidget *dialog)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Controls the lookup dialogs share: their bold grid titles and their two
+// Controls the lookup dialogs share: their grid of rows and their two
 // context menus.
 
 #include <QString>
@@ -7,12 +7,14 @@
 class QAction;
 class QMenu;
 class QWidget;
+namespace data { class DataSource; }
 namespace ui { class DataGrid; }
 
 namespace lookup {
 
-//! Shows the grid's column titles in bold.
-void boldTitles(ui::DataGrid *grid);
+//! "DBGrid1": the rows, read-only, with bold titles; a title click is left to
+//! the dialog, which orders the statement instead of the rows in memory.
+ui::DataGrid *rowsGrid(QWidget *dialog, data::DataSource *rows);
 
 //! "PopupMenu1": "Pesquisar1" (F3), the divider "N1", "OK1" (Enter) and
 //! "Cancela1" (Esc). The dialog takes the three shortcuts wherever the focus
