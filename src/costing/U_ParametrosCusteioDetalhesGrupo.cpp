@@ -41,6 +41,7 @@ using formparts::dbText;
 using formparts::isEditing;
 using formparts::label;
 using formparts::makeQuery;
+using formparts::sqlNumber;
 
 namespace {
 
@@ -58,11 +59,6 @@ ui::DbLookupComboBox *lookupCombo(const char *name, const char *field, data::Dat
     combo->setListField(QStringLiteral("DESCRICAO"));
     combo->setGeometry(geometry);
     return combo;
-}
-
-QString sqlNumber(double value)
-{
-    return QString::number(value, 'g', 15);
 }
 
 [[noreturn]] void refuse(const QString &text, ui::MessageBox::Icon icon)

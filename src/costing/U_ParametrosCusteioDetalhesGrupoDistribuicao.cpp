@@ -53,12 +53,11 @@ TF_ParametrosCusteioDetalhesGrupoDistribuicao::TF_ParametrosCusteioDetalhesGrupo
 {
     setObjectName(QStringLiteral("F_ParametrosCusteioDetalhesGrupoDistribuicao"));
 
-    Q_Linhas = new data::Query(this);
-    Q_Linhas->setObjectName(QStringLiteral("Q_Linhas"));
-    Q_Linhas->setDatabaseName(QStringLiteral("data_base"));
-    Q_Linhas->setSql({QStringLiteral("select ID_LINHA_PRODUCAO, DESCRICAO from VELQA_PCP.LINHA_PRODUCAO"),
-                      QStringLiteral(" where CODIGO_OBJETO_CUSTO = :codigo_objeto_custo"),
-                      QStringLiteral(" order by DESCRICAO")});
+    Q_Linhas = formparts::makeQuery("Q_Linhas",
+                                    {QStringLiteral("select ID_LINHA_PRODUCAO, DESCRICAO from VELQA_PCP.LINHA_PRODUCAO"),
+                                     QStringLiteral(" where CODIGO_OBJETO_CUSTO = :codigo_objeto_custo"),
+                                     QStringLiteral(" order by DESCRICAO")},
+                                    this);
     Q_Linhas->paramByName(QStringLiteral("codigo_objeto_custo")).setDataType(data::ParamType::Float);
     dsLinhas = new data::DataSource(Q_Linhas, this);
     dsLinhas->setObjectName(QStringLiteral("dsLinhas"));

@@ -75,12 +75,6 @@ const NarrowCaption kExceptionNarrow[] = {
                                     "narrow column of the exception grids")},
 };
 
-//! A number as statement text: plain digits, a point for decimals.
-QString sqlNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 //! A code typed or looked up, as a number; text that is not one (the empty
 //! text included) is an error.
 double toNumber(const QVariant &value)

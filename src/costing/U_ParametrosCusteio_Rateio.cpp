@@ -7,6 +7,7 @@
 #include "DataGrid.h"
 #include "DataSource.h"
 #include "Field.h"
+#include "FormParts.h"
 #include "GridColumn.h"
 #include "Guard.h"
 #include "MessageBox.h"
@@ -29,36 +30,20 @@
 using speedbuttons::Glyph;
 using speedbuttons::speedButton;
 
+using formparts::isEditing;
+using formparts::makeQuery;
+using formparts::sqlNumber;
+
 namespace {
 
 //! The background of the cells the user edits on these pages.
 const QColor EditableCell(255, 255, 168);
-
-bool isEditing(const data::Query *query)
-{
-    return query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert;
-}
-
-data::Query *makeQuery(const char *name, const QStringList &sql, QObject *parent)
-{
-    auto *query = new data::Query(parent);
-    query->setObjectName(QLatin1String(name));
-    query->setDatabaseName(QStringLiteral("data_base"));
-    query->setSql(sql);
-    return query;
-}
 
 data::DataSource *makeSource(const char *name, data::Query *query, QObject *parent)
 {
     auto *source = new data::DataSource(query, parent);
     source->setObjectName(QLatin1String(name));
     return source;
-}
-
-//! A number as statement text: plain digits, a point for decimals.
-QString sqlNumber(double value)
-{
-    return QString::number(value, 'g', 15);
 }
 
 //! A description indented by four spaces per level of its classification, cut to 120 characters.

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "DbEdit.h"
+#include "FormParts.h"
 #include "GridColumn.h"
 #include "Guard.h"
 #include "MessageBox.h"
@@ -77,13 +78,9 @@ QString lockKind(const QObject *object)
     return {};
 }
 
-bool isEditing(const data::Query *query)
-{
-    return query && (query->state() == data::Query::State::Edit || query->state() == data::Query::State::Insert);
-}
-
 } // namespace
 
+using formparts::isEditing;
 using templateparts::ownEnabled;
 
 TF_DetailGrid5::~TF_DetailGrid5()

@@ -118,6 +118,11 @@ ui::DbLabel *dbText(const char *name, const char *field, data::DataSource *sourc
     return text;
 }
 
+QString sqlNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
 data::Query *makeQuery(const char *name, const QStringList &sql, QObject *parent)
 {
     auto *query = new data::Query(parent);

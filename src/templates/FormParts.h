@@ -36,6 +36,9 @@ data::UpdateSql *makeUpdates(const char *name, data::Query *query, const QString
                              const QStringList &columns);
 //! The display format of several fields.
 void setFormat(data::Query &query, const QStringList &fields, const QString &format);
+//! A number as statement text (for the statements the lookups take): plain
+//! digits, a point for decimals.
+QString sqlNumber(double value);
 //! Whether a query is in edit or insert state (false for none).
 bool isEditing(const data::Query *query);
 //! Puts a query into editing (a lookup result arrives while it browses).
