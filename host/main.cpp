@@ -209,7 +209,15 @@ int main(int argc, char *argv[])
         auto *label = new QLabel(QStringLiteral("Custos ▸ Parâmetros Custeio abre o módulo."), &main);
         label->setAlignment(Qt::AlignCenter);
         main.setCentralWidget(label);
-        main.statusBar()->showMessage(QStringLiteral("Conectado a %1 como %2").arg(db.databaseName(), db.userName()));
+        // The connection may come from libpq's environment (PGDATABASE,
+        // PGUSER): the server tells where the session landed.
+        const QString connected = [&db] {
+            QSqlQuery who(db);
+            const bool told = who.exec(QStringLiteral("select current_database(), current_user")) && who.next();
+            return QStringLiteral("Conectado a %1 como %2")
+                .arg(told ? who.value(0).toString() : db.databaseName(), told ? who.value(1).toString() : db.userName());
+        }();
+        main.statusBar()->showMessage(connected);
         main.resize(640, 240);
         main.show();
         QApplication::setQuitOnLastWindowClosed(false);
