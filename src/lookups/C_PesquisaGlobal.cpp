@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,25 +70,39 @@ void TF_PesquisaGlobal::ensureBuilt()
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(62);
+    // Laid out rather than placed: each mode as wide as its text in the
+    // current language, and the dialog at least as wide as the row.
     Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 4, 100, 16);
     RadioButton1 = new QRadioButton(Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(110, 4, 90, 17);
     RadioButton1->setChecked(true);
     RadioButton2 = new QRadioButton(Panel1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(200, 4, 100, 17);
     RadioButton3 = new QRadioButton(Panel1);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setGeometry(300, 4, 110, 17);
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setGeometry(8, 30, 311, 22);
+    Word_Search->setFixedWidth(311);
     B_Pesquisa = new QPushButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setGeometry(326, 29, 90, 24);
+    B_Pesquisa->setFixedWidth(90);
+    auto *modes = new QHBoxLayout;
+    modes->setSpacing(8);
+    modes->addWidget(Label1);
+    modes->addWidget(RadioButton1);
+    modes->addWidget(RadioButton2);
+    modes->addWidget(RadioButton3);
+    modes->addStretch();
+    auto *search = new QHBoxLayout;
+    search->addWidget(Word_Search);
+    search->addWidget(B_Pesquisa);
+    search->addStretch();
+    auto *panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(8, 4, 8, 4);
+    panel->setSpacing(6);
+    panel->addLayout(modes);
+    panel->addLayout(search);
 
     DBGrid1 = lookup::rowsGrid(this, DataSource1);
 

@@ -20,6 +20,7 @@
 #include "U_Datamodule_Library.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,6 +255,9 @@ void TestPesquisaGlobal::firstGenerationSearchAndResults()
     QCOMPARE(dialog.GetResults(1).toDouble(), 7.0);
     QCOMPARE(result, dialog.GetResults(2));
     QVERIFY(!dialog.Query->isActive());
+    // The search modes showed their whole texts.
+    for (QWidget *mode : QList<QWidget *>{dialog.Label1, dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3})
+        QVERIFY2(mode->width() >= mode->sizeHint().width(), qPrintable(mode->objectName()));
 
     // A failed reordering restores the statement.
     const QStringList statement = dialog.Query->sql();
